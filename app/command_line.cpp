@@ -1,0 +1,40 @@
+#include "app/command_line.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: xferby DIRECTORY\n"
+    "\n"
+    "Lists the files one user uploaded to the bulletin board, in the report\n"
+    "XFERBY.TXT in the current directory (ANSI colours, CR LF line ends).\n"
+    "\n"
+    "DIRECTORY is the host directory that holds STATUS.DAT, as a DOS path\n"
+    "such as C:\\BBS or as a host path such as /srv/bbs; it is upper-cased,\n"
+    "and file names are matched without regard to case.\n"
+    "\n"
+    "Drive letters: C:\\BBS means $XFERBY_DRIVE_C/BBS. Set XFERBY_DRIVE_X to the\n"
+    "directory that stands for drive X: of the host's DOS paths.\n"
+    "\n"
+    "Without a terminal the keys are read from standard input, one byte per\n"
+    "key, a line feed as Enter, and the screen's text is printed at the end:\n"
+    "  printf 'H\\nJOHN DOE\\n' | xferby 'C:\\BBS'\n"
+    "\n"
+    "  -h, --help     show this text\n"
+    "      --version  show the version\n";
+
+}  // namespace
+
+bool HandleInformationOptions(int argc, char** argv, std::string* output) {
+  if (argc != 1) return false;
+  if (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0) {
+    *output = kHelp;
+    return true;
+  }
+  if (std::strcmp(argv[0], "--version") == 0) {
+    *output = "xferby 1.0\n";
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,18 @@
+// xferby: which files did a given user upload?
+
+#include <cstdio>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/run_sequence.h"
+#include "platform/console.h"
+
+int main(int argc, char** argv) {
+  std::string info;
+  if (HandleInformationOptions(argc - 1, argv + 1, &info)) {
+    std::fputs(info.c_str(), stdout);
+    return 0;
+  }
+  StartConsole();
+  RunXferby(argc - 1, argv + 1);
+}

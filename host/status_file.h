@@ -1,0 +1,13 @@
+#pragma once
+// Loading STATUS.DAT and choosing the directory of a host data file.
+
+#include "host/status_record.h"
+#include "text/text_helpers.h"
+
+// Reads the record from `dir` + "\STATUS.DAT"; every failure ends the run.
+void LoadStatusFile(const Text& dir, StatusRecord& status);
+// The directory in which the data file `file_name` is to be opened, at most
+// 79 characters; the caller appends the name directly.
+Text ResolveDataDir(const StatusRecord& status, const Text& file_name);
+// Whether `name` can be opened for reading now. Reports nothing.
+bool FileExists(const Text& name);

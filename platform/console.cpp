@@ -1,0 +1,136 @@
+// The console services: the screen model, the face, breaks and signals.
+
+#include "platform/console.h"
+
+#include <unistd.h>
+
+#include "platform/clock.h"
+#include "platform/console_face.h"
+#include "platform/run_end.h"
+#include "platform/signals.h"
+
+ConsoleFace* CreateScriptedFace();
+ConsoleFace* CreateTerminalFace();  // nullptr when the terminal cannot be used
+
+namespace {
+
+Screen the_screen;
+ConsoleFace* face = nullptr;
+uint32_t breaks_seen = 0;
+std::string* output_log = nullptr;
+
+void WriteRaw(const std::string& text) {
+  if (output_log != nullptr) *output_log += text;
+  for (unsigned char byte : text)
+    if (PutByte(the_screen, byte)) CurrentFace().Bell();
+  CurrentFace().ScreenChanged(the_screen);
+}
+
+[[noreturn]] void ActOnBreak() {
+  WriteRaw("^C\r\n");
+  EndRun(255);
+}
+
+}  // namespace
+
+ConsoleFace& CurrentFace() {
+  if (face == nullptr) face = CreateScriptedFace();
+  return *face;
+}
+
+void SetFace(ConsoleFace* f) { face = f; }
+
+void StartConsole() {
+  InstallSignalHandlers();
+  breaks_seen = BreakCount();
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+    if (ConsoleFace* terminal = CreateTerminalFace()) {
+      SetFace(terminal);
+      return;
+    }
+  }
+  SetFace(CreateScriptedFace());
+}
+
+Screen& TheScreen() { return the_screen; }
+
+void SetConsoleOutputLog(std::string* log) { output_log = log; }
+
+void ConsoleCheckBreak() {
+  if (int signo = TerminationSignal()) EndRun(128 + signo);
+  uint32_t breaks = BreakCount();
+  if (breaks != breaks_seen) {
+    breaks_seen = breaks;
+    ActOnBreak();
+  }
+}
+
+void ConsoleWindow(int left, int top, int right, int bottom) {
+  SetWindow(the_screen, left, top, right, bottom);
+}
+
+void ConsoleTextColour(int foreground) { SetTextColour(the_screen, foreground); }
+void ConsoleBackground(int background) { SetBackgroundColour(the_screen, background); }
+
+void ConsoleClear() {
+  ConsoleCheckBreak();
+  ClearWindow(the_screen);
+  CurrentFace().ScreenChanged(the_screen);
+}
+
+void ConsoleWrite(const std::string& text) {
+  ConsoleCheckBreak();
+  WriteRaw(text);
+}
+
+void ConsoleWriteLine(const std::string& text) { ConsoleWrite(text + "\r\n"); }
+
+int ConsoleCursorColumn() { return CursorColumnInWindow(the_screen); }
+int ConsoleCursorRow() { return CursorRowInWindow(the_screen); }
+
+void ConsoleGotoXY(int column, int row) {
+  MoveCursorInWindow(the_screen, column, row);
+  CurrentFace().ScreenChanged(the_screen);
+}
+
+bool ConsoleKeyPressed() {
+  ConsoleCheckBreak();
+  return CurrentFace().KeyWaiting();
+}
+
+uint8_t ConsoleReadKey() {
+  ConsoleCheckBreak();
+  return CurrentFace().ReadKeyByte();
+}
+
+void ConsoleWaitForKey() {
+  CurrentFace().DrawNow(the_screen);
+  for (;;) {
+    ConsoleCheckBreak();
+    if (CurrentFace().KeyWaiting()) return;
+    // No key can ever come: the same as a break.
+    if (!CurrentFace().WaitForKey()) ActOnBreak();
+  }
+}
+
+void ConsoleSetCursorShape(uint8_t start_line, uint8_t end_line) {
+  the_screen.cursor_start = start_line;
+  the_screen.cursor_end = end_line;
+  ++the_screen.generation;
+  CurrentFace().ScreenChanged(the_screen);
+}
+
+void ConsoleDelay(int ms) {
+  ConsoleCheckBreak();
+  CurrentFace().DrawNow(the_screen);
+  if (DelayHook hook = CurrentDelayHook()) {
+    hook(ms);
+    return;
+  }
+  int64_t end = MonotonicMilliseconds() + ms;
+  for (int64_t left = ms; left > 0; left = end - MonotonicMilliseconds()) {
+    SleepMilliseconds(static_cast<int>(left));
+    DrainSignalWake();
+    ConsoleCheckBreak();
+  }
+}

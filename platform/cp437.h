@@ -1,0 +1,11 @@
+#pragma once
+// Code page 437: the Unicode glyph of every byte, control range included.
+
+#include <cstdint>
+#include <string>
+
+char32_t Cp437ToUnicode(uint8_t byte);
+// The UTF-8 encoding of the glyph of `byte`.
+std::string Cp437ToUtf8(uint8_t byte);
+// A whole byte string as UTF-8 glyphs.
+std::string Cp437StringToUtf8(const std::string& bytes);

@@ -1,0 +1,242 @@
+// The DOS file services over the current FileSystem.
+
+#include "platform/dos_files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/dos_path.h"
+#include "platform/file_system.h"
+
+uint8_t FileMode = 2;
+
+namespace {
+
+constexpr size_t kReadBufferSize = 64 * 1024;
+
+int dos_version_override = 0;
+std::vector<TextFile*> open_text_files;
+
+std::string CutName(const std::string& name) { return name.substr(0, std::min(name.size(), kDosNameLimit)); }
+
+int OpenWithAccess(RecordFile& file, const std::string& dos_name, uint32_t record_size,
+                   FileAccess access) {
+  file = RecordFile{};
+  file.name = CutName(dos_name);
+  file.record_size = record_size;
+  int handle = -1;
+  int err = CurrentFileSystem().Open(file.name, access, &handle);
+  if (err != 0) {
+    file.last_errno = err;
+    return DosErrorFromErrno(err, false);
+  }
+  file.handle = handle;
+  return 0;
+}
+
+// Makes at least `need` bytes from `file.position` available in the buffer,
+// reading more when the buffered bytes are used up. Returns an errno.
+int FillBuffer(RecordFile& file, size_t need, size_t* available) {
+  int64_t end = file.buffer_offset + static_cast<int64_t>(file.buffer_length);
+  size_t have = static_cast<size_t>(end - file.position);
+  if (have >= need) {
+    *available = have;
+    return 0;
+  }
+  if (!file.buffer) file.buffer.reset(new uint8_t[std::max(kReadBufferSize, need)]);
+  size_t capacity = std::max(kReadBufferSize, static_cast<size_t>(file.record_size));
+  // Keep the unread tail, then read after it.
+  size_t skip = static_cast<size_t>(file.position - file.buffer_offset);
+  if (have > 0) std::memmove(file.buffer.get(), file.buffer.get() + skip, have);
+  file.buffer_offset = file.position;
+  file.buffer_length = have;
+  while (file.buffer_length < need) {
+    size_t got = 0;
+    int err = CurrentFileSystem().Read(file.handle, file.buffer.get() + file.buffer_length,
+                                       capacity - file.buffer_length, &got);
+    file.buffer_length += got;
+    if (err != 0) {
+      *available = file.buffer_length;
+      return err;
+    }
+    if (got == 0) break;
+  }
+  *available = file.buffer_length;
+  return 0;
+}
+
+}  // namespace
+
+int DosErrorFromErrno(int err, bool writing) {
+  switch (err) {
+    case 0: return 0;
+    case ENOENT: return kDosFileNotFound;
+    case ENOTDIR: return kDosPathNotFound;
+    case EMFILE:
+    case ENFILE: return kDosTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS: return kDosAccessDenied;
+    case EBADF: return kDosInvalidHandle;
+    case ENOMEM: return kDosNotEnoughMemory;
+    case ESPIPE:
+    case EINVAL: return kDosSeekError;
+    case EIO: return writing ? kDosWriteFault : kDosReadFault;
+    case ENOSPC: return kDosDiskFull;
+    default: return kDosGeneralFailure;
+  }
+}
+
+int DosMajorVersion() { return dos_version_override != 0 ? dos_version_override : 5; }
+void SetDosMajorVersionForTest(int major) { dos_version_override = major; }
+
+int OpenRecordFile(RecordFile& file, const std::string& dos_name, uint32_t record_size) {
+  FileAccess access;
+  switch (FileMode & 0x07) {
+    case 0: access = FileAccess::Read; break;
+    case 1: access = FileAccess::Write; break;
+    case 2: access = FileAccess::ReadWrite; break;
+    default:  // DOS refuses an invalid access code
+      file = RecordFile{};
+      file.name = CutName(dos_name);
+      file.last_errno = EINVAL;
+      return 12;  // invalid access code
+  }
+  return OpenWithAccess(file, dos_name, record_size, access);
+}
+
+int OpenRecordFileForReading(RecordFile& file, const std::string& dos_name, uint32_t record_size) {
+  return OpenWithAccess(file, dos_name, record_size, FileAccess::Read);
+}
+
+int ReadRecord(RecordFile& file, uint8_t* record) {
+  size_t available = 0;
+  int err = FillBuffer(file, file.record_size, &available);
+  if (err != 0) {
+    file.last_errno = err;
+    return DosErrorFromErrno(err, false);
+  }
+  if (available < file.record_size) {
+    file.last_errno = EIO;
+    return kDosDiskReadError;
+  }
+  std::memcpy(record, file.buffer.get() + (file.position - file.buffer_offset), file.record_size);
+  file.position += file.record_size;
+  return 0;
+}
+
+int SeekRecord(RecordFile& file, int64_t index) {
+  int64_t offset = index * static_cast<int64_t>(file.record_size);
+  int err = index < 0 ? EINVAL : CurrentFileSystem().Seek(file.handle, offset);
+  if (err != 0) {
+    file.last_errno = err;
+    return DosErrorFromErrno(err, false);
+  }
+  file.position = offset;
+  file.buffer_offset = offset;
+  file.buffer_length = 0;
+  return 0;
+}
+
+int FileSizeInRecords(RecordFile& file, int64_t* records) {
+  int64_t size = 0;
+  int err = CurrentFileSystem().Size(file.handle, &size);
+  if (err != 0) {
+    file.last_errno = err;
+    return DosErrorFromErrno(err, false);
+  }
+  *records = size / file.record_size;
+  return 0;
+}
+
+int AtEndOfFile(RecordFile& file, bool* at_end) {
+  int64_t buffered_end = file.buffer_offset + static_cast<int64_t>(file.buffer_length);
+  if (buffered_end > file.position) {
+    *at_end = false;
+    return 0;
+  }
+  int64_t size = 0;
+  int err = CurrentFileSystem().Size(file.handle, &size);
+  if (err != 0) {
+    file.last_errno = err;
+    return DosErrorFromErrno(err, false);
+  }
+  *at_end = file.position >= size;
+  return 0;
+}
+
+int CloseRecordFile(RecordFile& file) {
+  int err = CurrentFileSystem().Close(file.handle);
+  file.handle = -1;
+  file.buffer.reset();
+  file.buffer_length = 0;
+  if (err != 0) {
+    file.last_errno = err;
+    return DosErrorFromErrno(err, false);
+  }
+  return 0;
+}
+
+int CreateTextFile(TextFile& file, const std::string& dos_name) {
+  file.name = CutName(dos_name);
+  file.pending.clear();
+  int handle = -1;
+  int err = CurrentFileSystem().Create(file.name, &handle);
+  if (err != 0) {
+    file.last_errno = err;
+    return DosErrorFromErrno(err, true);
+  }
+  file.handle = handle;
+  open_text_files.push_back(&file);
+  return 0;
+}
+
+int FlushTextFile(TextFile& file) {
+  if (file.pending.empty() || file.handle < 0) return 0;
+  int err = CurrentFileSystem().Write(file.handle, reinterpret_cast<const uint8_t*>(file.pending.data()),
+                                      file.pending.size());
+  file.pending.clear();
+  if (err != 0) {
+    file.last_errno = err;
+    return DosErrorFromErrno(err, true);
+  }
+  return 0;
+}
+
+namespace {
+
+void Forget(TextFile& file) { std::erase(open_text_files, &file); }
+
+}  // namespace
+
+int WriteTextFile(TextFile& file, const std::string& bytes) {
+  file.pending += bytes;
+  if (file.pending.size() >= kReadBufferSize) return FlushTextFile(file);
+  return 0;
+}
+
+int CloseTextFile(TextFile& file) {
+  Forget(file);
+  file.pending.clear();
+  int err = CurrentFileSystem().Close(file.handle);
+  file.handle = -1;
+  if (err != 0) {
+    file.last_errno = err;
+    return DosErrorFromErrno(err, true);
+  }
+  return 0;
+}
+
+int FlushOpenTextFiles(std::string* failed_name, int* failed_errno) {
+  int first = 0;
+  for (TextFile* file : open_text_files) {
+    int err = FlushTextFile(*file);
+    if (err != 0 && first == 0) {
+      first = err;
+      *failed_name = file->name;
+      *failed_errno = file->last_errno;
+    }
+  }
+  return first;
+}

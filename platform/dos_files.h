@@ -1,0 +1,85 @@
+#pragma once
+// The DOS file services the program is written against: the process-wide
+// open-mode byte, files of fixed-size records, untyped opens, and the report
+// text file. Results are DOS error numbers (0 = success), tested by the
+// caller right after each call.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// The open-mode byte of the DOS open call: bits 0-2 the access (0 read,
+// 1 write, 2 read and write), bits 4-6 sharing, bit 7 inheritance. The
+// sharing bits take no lock on POSIX. Starts at 2.
+extern uint8_t FileMode;
+
+// DOS error numbers the program can end with.
+constexpr int kDosGeneralFailure = 1;
+constexpr int kDosFileNotFound = 2;
+constexpr int kDosPathNotFound = 3;
+constexpr int kDosTooManyOpenFiles = 4;
+constexpr int kDosAccessDenied = 5;
+constexpr int kDosInvalidHandle = 6;
+constexpr int kDosNotEnoughMemory = 8;
+constexpr int kDosSeekError = 25;
+constexpr int kDosWriteFault = 29;
+constexpr int kDosReadFault = 30;
+constexpr int kDosDiskFull = 101;
+constexpr int kDosDiskReadError = 100;  // a read that came back short
+
+// errno to DOS error number; EIO differs between reads and writes.
+int DosErrorFromErrno(int err, bool writing);
+
+// The major DOS version: 5 on POSIX unless a test set another.
+int DosMajorVersion();
+void SetDosMajorVersionForTest(int major);  // 0 restores the default
+
+// A file of fixed-size records, read through a buffer. The file's size is
+// asked anew whenever the buffered bytes are used up, so records another
+// process appends are still seen.
+struct RecordFile {
+  int handle = -1;
+  uint32_t record_size = 0;
+  std::string name;           // the DOS name as opened (cut to 79)
+  int64_t position = 0;       // byte offset of the next record
+  int64_t buffer_offset = 0;  // file offset of buffer[0]
+  size_t buffer_length = 0;   // valid bytes in buffer
+  std::unique_ptr<uint8_t[]> buffer;
+  int last_errno = 0;         // the system's reason for the last failure
+};
+
+// Opens an existing file with the access bits of FileMode.
+int OpenRecordFile(RecordFile& file, const std::string& dos_name, uint32_t record_size);
+// Opens for reading whatever FileMode says (the existence test).
+int OpenRecordFileForReading(RecordFile& file, const std::string& dos_name,
+                             uint32_t record_size);
+// Reads the next whole record; a short read fails with kDosDiskReadError.
+int ReadRecord(RecordFile& file, uint8_t* record);
+// Moves to record `index`.
+int SeekRecord(RecordFile& file, int64_t index);
+// The file's current size in whole records.
+int FileSizeInRecords(RecordFile& file, int64_t* records);
+// Whether the position has reached the file's current size.
+int AtEndOfFile(RecordFile& file, bool* at_end);
+int CloseRecordFile(RecordFile& file);
+
+// A text file the program writes (the report), buffered. Every end of the
+// run flushes every open text file, so nothing written is lost.
+struct TextFile {
+  int handle = -1;
+  std::string name;
+  std::string pending;        // bytes not yet handed to the file system
+  int last_errno = 0;
+};
+
+int CreateTextFile(TextFile& file, const std::string& dos_name);
+// Buffers `bytes`; a full buffer is handed on, so this can fail as a write.
+int WriteTextFile(TextFile& file, const std::string& bytes);
+// Hands the buffered bytes to the file system (a write failure).
+int FlushTextFile(TextFile& file);
+// Closes without flushing first: call FlushTextFile before it, so that a
+// failed write and a failed close can be told apart.
+int CloseTextFile(TextFile& file);
+// Hands every open text file's buffered bytes to the file system. Returns
+// the first failure and, through the pointers, its file and errno.
+int FlushOpenTextFiles(std::string* failed_name, int* failed_errno);

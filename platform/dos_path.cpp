@@ -1,0 +1,101 @@
+// DOS names to host paths.
+
+#include "platform/dos_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+bool DriveFromEnvironment(char letter, std::string* dir) {
+  char name[] = "XFERBY_DRIVE_X";
+  name[sizeof(name) - 2] = letter;
+  const char* value = std::getenv(name);
+  if (value == nullptr) return false;
+  *dir = value;
+  return true;
+}
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  return true;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+// The entry of `dir` that `name` means: itself when it exists, otherwise the
+// first entry in byte order equal to it without regard to ASCII case.
+std::string MatchComponent(const std::string& dir, const std::string& name) {
+  if (name == "." || name == "..") return name;
+  std::string exact = Join(dir.empty() ? "" : dir, name);
+  struct stat st;
+  if (::lstat(exact.empty() ? "." : exact.c_str(), &st) == 0) return name;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return name;
+  std::string best;
+  bool found = false;
+  while (struct dirent* e = ::readdir(d)) {
+    std::string entry = e->d_name;
+    if (entry == "." || entry == "..") continue;
+    if (SameIgnoringCase(entry, name) && (!found || entry < best)) {
+      best = entry;
+      found = true;
+    }
+  }
+  ::closedir(d);
+  return found ? best : name;
+}
+
+}  // namespace
+
+DosPathParts SplitDosName(const std::string& dos_name,
+                          bool (*drive_dir)(char letter, std::string* dir)) {
+  DosPathParts parts;
+  std::string rest = dos_name;
+  if (rest.size() >= 2 && rest[1] == ':' &&
+      ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
+    std::string dir;
+    if (!drive_dir(AsciiUpper(rest[0]), &dir)) return parts;
+    parts.root = dir.empty() ? "." : dir;
+    rest = rest.substr(2);
+  } else if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) {
+    parts.root = "/";
+  }
+  std::string component;
+  for (char c : rest) {
+    if (c == '\\' || c == '/') {
+      if (!component.empty()) parts.components.push_back(component);
+      component.clear();
+    } else {
+      component += c;
+    }
+  }
+  if (!component.empty()) parts.components.push_back(component);
+  parts.ok = true;
+  return parts;
+}
+
+bool DosNameToHostPath(const std::string& dos_name, std::string* host_path) {
+  // A NUL byte cannot be part of a host path; cutting there would name
+  // another file.
+  if (dos_name.find('\0') != std::string::npos) return false;
+  DosPathParts parts = SplitDosName(dos_name.substr(0, std::min(dos_name.size(), kDosNameLimit)),
+                                    DriveFromEnvironment);
+  if (!parts.ok) return false;
+  std::string path = parts.root;
+  for (const std::string& c : parts.components) path = Join(path, MatchComponent(path, c));
+  if (path.empty()) path = ".";
+  *host_path = path;
+  return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// DOS file names on a POSIX host: drive letters through XFERBY_DRIVE_X,
+// both separators, and components matched without regard to ASCII case.
+
+#include <string>
+#include <vector>
+
+// Only the first 79 characters of a DOS file name are used when opening.
+constexpr size_t kDosNameLimit = 79;
+
+struct DosPathParts {
+  bool ok = false;            // false: a drive letter without its variable
+  std::string root;           // "" (relative), "/" or the drive's directory
+  std::vector<std::string> components;
+};
+
+// Splits a DOS name (already cut) into a root and its non-empty components.
+// `drive_dir` looks up the directory of a drive letter ('A'-'Z'); it returns
+// false when the drive is unknown.
+DosPathParts SplitDosName(const std::string& dos_name,
+                          bool (*drive_dir)(char letter, std::string* dir));
+
+// Turns a DOS name into a host path, matching each component without regard
+// to case against the entries that exist (an exact match first, then the
+// first case-insensitive match in byte order). A component with no match is
+// kept as written, so the open that follows fails as a missing file does.
+// Returns false for a drive letter that has no XFERBY_DRIVE_X variable.
+bool DosNameToHostPath(const std::string& dos_name, std::string* host_path);

@@ -1,0 +1,35 @@
+#pragma once
+// The operating-system seam under the DOS file services. Every byte the
+// program reads or writes passes through the current FileSystem, so tests
+// and fuzz targets can swap in an in-memory one or make a chosen call fail.
+// Every call returns 0 on success or an errno value.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+enum class FileAccess { Read, Write, ReadWrite };
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Opens an existing regular file named by a DOS name (already cut to 79
+  // characters). Anything that is not a regular file fails with ENOENT.
+  virtual int Open(const std::string& dos_name, FileAccess access, int* handle) = 0;
+  // Creates a file for writing, replacing an existing one.
+  virtual int Create(const std::string& dos_name, int* handle) = 0;
+  // Reads up to `want` bytes; *got < want only at the end of the file.
+  virtual int Read(int handle, uint8_t* buffer, size_t want, size_t* got) = 0;
+  // Writes all `size` bytes or fails.
+  virtual int Write(int handle, const uint8_t* data, size_t size) = 0;
+  virtual int Size(int handle, int64_t* size) = 0;
+  virtual int Seek(int handle, int64_t offset) = 0;
+  virtual int Close(int handle) = 0;
+};
+
+// The file system in use: the real one unless a test installed another.
+FileSystem& CurrentFileSystem();
+// Installs `fs` (not owned); nullptr puts the real file system back.
+void SetFileSystem(FileSystem* fs);
+// The real file system of this host.
+FileSystem& HostFileSystem();

@@ -1,0 +1,96 @@
+// The real file system: DOS names resolved to host paths, regular files only.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos_path.h"
+#include "platform/file_system.h"
+
+namespace {
+
+class PosixFileSystem : public FileSystem {
+ public:
+  int Open(const std::string& dos_name, FileAccess access, int* handle) override {
+    std::string path;
+    if (!DosNameToHostPath(dos_name, &path)) return ENOENT;
+    int flags = access == FileAccess::Read ? O_RDONLY
+                : access == FileAccess::Write ? O_WRONLY
+                                              : O_RDWR;
+    // O_NONBLOCK keeps a FIFO from holding the open; it is refused below.
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno == EISDIR ? ENOENT : errno;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return ENOENT;
+    }
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    *handle = fd;
+    return 0;
+  }
+
+  int Create(const std::string& dos_name, int* handle) override {
+    std::string path;
+    if (!DosNameToHostPath(dos_name, &path)) return ENOENT;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    *handle = fd;
+    return 0;
+  }
+
+  int Read(int handle, uint8_t* buffer, size_t want, size_t* got) override {
+    size_t total = 0;
+    while (total < want) {
+      ssize_t n = ::read(handle, buffer + total, want - total);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        *got = total;
+        return errno;
+      }
+      if (n == 0) break;
+      total += static_cast<size_t>(n);
+    }
+    *got = total;
+    return 0;
+  }
+
+  int Write(int handle, const uint8_t* data, size_t size) override {
+    size_t done = 0;
+    while (done < size) {
+      ssize_t n = ::write(handle, data + done, size - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      done += static_cast<size_t>(n);
+    }
+    return 0;
+  }
+
+  int Size(int handle, int64_t* size) override {
+    struct stat st;
+    if (::fstat(handle, &st) != 0) return errno;
+    *size = st.st_size;
+    return 0;
+  }
+
+  int Seek(int handle, int64_t offset) override {
+    if (::lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) return errno;
+    return 0;
+  }
+
+  int Close(int handle) override { return ::close(handle) == 0 ? 0 : errno; }
+};
+
+PosixFileSystem host_file_system;
+FileSystem* current = &host_file_system;
+
+}  // namespace
+
+FileSystem& HostFileSystem() { return host_file_system; }
+FileSystem& CurrentFileSystem() { return *current; }
+void SetFileSystem(FileSystem* fs) { current = fs ? fs : &host_file_system; }
