@@ -1,0 +1,32 @@
+#pragma once
+// Runs build/xferby (or another program) as a child process for end-to-end
+// tests: arguments, environment additions, working directory and standard
+// input given; standard output, standard error and the exit code returned.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ProcessResult {
+  int exit_code = -1;  // 128 + signal when the child was killed
+  std::string out;
+  std::string err;
+  bool timed_out = false;
+};
+
+struct ProcessOptions {
+  std::vector<std::string> args;                            // after the program name
+  std::vector<std::pair<std::string, std::string>> env;    // added or replaced
+  std::string cwd;                                          // "" = inherit
+  std::string input;                                        // written to stdin, then closed
+  bool close_stdin = true;                                  // false: stdin stays open (never ends)
+  int timeout_ms = 60000;                                   // killed after this
+};
+
+// The xferby binary under test: $XFERBY_BINARY, set by ctest.
+std::string XferbyBinary();
+ProcessResult RunProcess(const std::string& program, const ProcessOptions& options);
+// A fresh empty directory under the system's temporary directory.
+std::string MakeTempDir();
+// Reads a whole host file ("" when missing).
+std::string ReadHostFile(const std::string& path);
