@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "platform/clock.h"
 #include "platform/console_face.h"
 #include "platform/run_end.h"
@@ -18,6 +20,7 @@ Screen the_screen;
 ConsoleFace* face = nullptr;
 uint32_t breaks_seen = 0;
 std::string* output_log = nullptr;
+bool skip_delays = false;
 
 void WriteRaw(const std::string& text) {
   if (output_log != nullptr) *output_log += text;
@@ -41,6 +44,8 @@ ConsoleFace& CurrentFace() {
 void SetFace(ConsoleFace* f) { face = f; }
 
 void StartConsole() {
+  // A knob for the project's own process tests: the pauses are skipped.
+  if (const char* v = std::getenv("XFERBY_NO_DELAY"); v != nullptr && v[0] == '1') skip_delays = true;
   InstallSignalHandlers();
   breaks_seen = BreakCount();
   if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
@@ -127,6 +132,7 @@ void ConsoleDelay(int ms) {
     hook(ms);
     return;
   }
+  if (skip_delays) return;
   int64_t end = MonotonicMilliseconds() + ms;
   for (int64_t left = ms; left > 0; left = end - MonotonicMilliseconds()) {
     SleepMilliseconds(static_cast<int>(left));
