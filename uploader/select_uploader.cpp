@@ -1,0 +1,98 @@
+#include "uploader/select_uploader.h"
+
+#include "console/keyboard.h"
+#include "host/share_mode.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/run_end.h"
+#include "uploader/user_record.h"
+
+namespace {
+
+constexpr int kHandleLength = 36;
+constexpr uint8_t kFieldForeground = 0;  // black
+constexpr uint8_t kFieldBackground = 3;  // cyan
+
+[[noreturn]] void Fail(const char* message) {
+  ConsoleWriteLine(message);
+  EndRun(0);
+}
+
+// Rows 10 and 11 hold the question and the ": " before the field.
+void AskOnRows10And11(const Text& question) {
+  ConsoleWindow(1, 10, 80, 24);
+  ConsoleWriteLine(question);
+  ConsoleWrite(": ");
+}
+
+// The field starts in column 3 of row 11; each attempt clears it first.
+Text ReadField(const CharSet& accepted, int length) {
+  ConsoleWindow(3, 11, 80, 24);
+  ConsoleClear();
+  Text entry;
+  EditLine(entry, accepted, static_cast<int16_t>(length), kFieldForeground, kFieldBackground,
+           false, false, true);
+  return entry;
+}
+
+Text AskForHandle() {
+  AskOnRows10And11("Enter The User Handle To Search For (36 Characters Maximum)");
+  for (;;) {
+    Text entry = ReadField(PrintableChars, kHandleLength);
+    if (!entry.empty() && entry.front() != ' ' && entry.back() != ' ') return entry;
+  }
+}
+
+// The highest user number, from the file's size now: another program may
+// add users while the prompt is open.
+int32_t HighestUserNumber(RecordFile& file) {
+  int64_t records = 0;
+  if (int err = FileSizeInRecords(file, &records)) EndRunOnFileError(err, file.name, file.last_errno);
+  return static_cast<int32_t>(records - 1);
+}
+
+Text LookUpHandle(const Text& user_list_dir) {
+  RecordFile file;
+  SetShareMode(ShareReadDenyNone);
+  if (OpenRecordFile(file, user_list_dir + "USER.LST", kUserRecordBytes) != 0)
+    Fail("Unable to access USER.LST!");
+  SetShareMode(ShareDefault);
+
+  AskOnRows10And11("Enter The User Number To Search For (Range: 1-" +
+                   NumberToText(HighestUserNumber(file)) + ")");
+  int32_t number;
+  for (;;) {
+    int width = static_cast<int>(NumberToText(HighestUserNumber(file)).size());
+    number = ParseNumber(ReadField(DigitChars, width));
+    if (number >= 1 && number <= HighestUserNumber(file)) break;
+  }
+
+  if (int err = SeekRecord(file, number)) EndRunOnFileError(err, file.name, file.last_errno);
+  UserRecord user;
+  if (ReadRecord(file, user.bytes) != 0) {
+    ConsoleWriteLine("\a\a\aUnable to read USER.LST!");
+    if (CloseRecordFile(file) != 0) ConsoleWriteLine("\a\a\aUnable to close USER.LST!");
+    EndRun(0);
+  }
+  // Listing entries are matched on their upper-cased uploader field, so a
+  // handle stored in mixed case must be upper-cased to be found at all.
+  Text handle = UpperCase(UserHandle(user));
+  if (CloseRecordFile(file) != 0) Fail("Unable to close USER.LST!");
+  return handle;
+}
+
+}  // namespace
+
+void SelectUploader(Text& uploader_name, const Text& user_list_dir) {
+  ConsoleTextColour(15);
+  ConsoleBackground(0);
+  ConsoleWindow(1, 8, 80, 24);
+  ConsoleClear();
+  ConsoleWrite("Search For Uploader By User Handle Or Number (H/N)? ");
+  char key = 0;
+  AskChoice(key, "HN");
+  if (key == 'H')
+    uploader_name = AskForHandle();
+  else
+    uploader_name = LookUpHandle(user_list_dir);
+}
