@@ -12,8 +12,17 @@ struct CharSet {
   uint8_t bits[32] = {};
 };
 
-CharSet CharRange(uint8_t first, uint8_t last);
-bool InCharSet(const CharSet& set, uint8_t code);
+// The codes `first` to `last`, inclusive.
+constexpr CharSet CharRange(uint8_t first, uint8_t last) {
+  CharSet set;
+  for (int code = first; code <= last; ++code)
+    set.bits[code / 8] = static_cast<uint8_t>(set.bits[code / 8] | 1u << (code % 8));
+  return set;
+}
+
+constexpr bool InCharSet(const CharSet& set, uint8_t code) {
+  return (set.bits[code / 8] >> (code % 8) & 1u) != 0;
+}
 
 extern const CharSet PrintableChars;  // 32 to 126
 extern const CharSet DigitChars;      // "0" to "9"
