@@ -210,6 +210,8 @@ void Forget(TextFile& file) { std::erase(open_text_files, &file); }
 
 }  // namespace
 
+TextFile::~TextFile() { Forget(*this); }
+
 int WriteTextFile(TextFile& file, const std::string& bytes) {
   file.pending += bytes;
   if (file.pending.size() >= kReadBufferSize) return FlushTextFile(file);

@@ -70,6 +70,10 @@ struct TextFile {
   std::string name;
   std::string pending;        // bytes not yet handed to the file system
   int last_errno = 0;
+  TextFile() = default;
+  // A file still open when it goes out of scope (a test's end of the run
+  // unwinds the stack past it) leaves the list of files flushed at the end.
+  ~TextFile();
 };
 
 int CreateTextFile(TextFile& file, const std::string& dos_name);

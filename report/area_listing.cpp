@@ -1,0 +1,90 @@
+#include "report/area_listing.h"
+
+#include "host/share_mode.h"
+#include "platform/console.h"
+#include "platform/run_end.h"
+#include "report/description_wrap.h"
+#include "report/dir_entry.h"
+#include "report/listing_short_name.h"
+#include "report/report_colours.h"
+#include "report/report_output.h"
+
+namespace {
+
+constexpr size_t kListingPathLimit = 79;
+constexpr size_t kUploaderNameLimit = 36;
+constexpr int kHeadingWidth = 77;
+constexpr int kSizeWidth = 7;
+constexpr int16_t kDescriptionWidth = 56;
+constexpr int16_t kContinuationIndent = 20;
+
+void WriteErrorBlock(TextFile& report, const Text& short_name) {
+  WriteReportLine(report, "");
+  WriteReportLine(report, "");
+  WriteReportLine(report, kAlertColour + ("Unable to access " + short_name + "!") + kResetColour);
+}
+
+void WriteHeadingBlock(TextFile& report, const Text& heading) {
+  WriteReportLine(report, "");
+  WriteReportLine(report, "");
+  WriteReportLine(report, kLabelColour + CentreText(heading, kHeadingWidth) + kResetColour);
+  WriteReportLine(report, kLabelColour + CentreText(Text(heading.size(), '-'), kHeadingWidth) + kResetColour);
+  WriteReportLine(report, "");
+  WriteReportLine(report, Text(kNumberColour) + "Filename.Ext: Bytes : Description" + kResetColour);
+  WriteReportLine(report, Text(kNumberColour) + Text(12, '-') + " " + Text(7, '-') + " " + Text(56, '-') +
+                              kResetColour);
+}
+
+void WriteEntry(TextFile& report, const DirEntry& entry, int64_t size) {
+  WriteReport(report, kLabelColour + EntryFileName(entry) + kColon + kNumberColour +
+                          PadText(NumberToText(size), kSizeWidth, true) + kSizeColon);
+  WrapDescription(report, EntryDescription(entry), kDescriptionWidth, kContinuationIndent);
+}
+
+// A failed read: the listing is closed and the run ends.
+[[noreturn]] void FailRead(RecordFile& listing, const Text& short_name) {
+  ConsoleWriteLine("\a\a\aUnable to read " + short_name + "!");
+  if (CloseRecordFile(listing) != 0) ConsoleWriteLine("\a\a\aUnable to close " + short_name + "!");
+  EndRun(0);
+}
+
+}  // namespace
+
+void ScanAreaListing(const Text& listing_path, const Text& uploader_name, const Text& heading,
+                     TextFile& report, int64_t& bytes, int64_t& files) {
+  Text path = CutText(listing_path, kListingPathLimit);
+  Text name = CutText(uploader_name, kUploaderNameLimit);
+  Text short_name = ListingShortName(path);
+  bool section_started = false;
+
+  SetShareMode(ShareReadDenyNone);
+  RecordFile listing;
+  if (OpenRecordFile(listing, path, kDirEntryBytes) != 0) {
+    WriteErrorBlock(report, short_name);
+    return;
+  }
+  SetShareMode(ShareDefault);
+
+  DirEntry entry;
+  for (;;) {
+    bool at_end = false;
+    if (int err = AtEndOfFile(listing, &at_end); err != 0)
+      EndRunOnFileError(err, listing.name, listing.last_errno);
+    if (at_end) break;
+    if (ReadRecord(listing, entry.bytes) != 0) FailRead(listing, short_name);
+    if (!UploaderIs(entry, name)) continue;
+    if (!section_started) {
+      WriteHeadingBlock(report, heading);
+      section_started = true;
+    }
+    int64_t size = EntryBlocks(entry) * kBlockBytes;
+    WriteEntry(report, entry, size);
+    bytes += size;
+    files += 1;
+  }
+
+  if (CloseRecordFile(listing) != 0) {
+    ConsoleWriteLine("Unable to close " + short_name + "!");
+    EndRun(0);
+  }
+}

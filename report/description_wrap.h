@@ -1,0 +1,18 @@
+#pragma once
+// The description column of one report entry.
+
+#include <cstdint>
+
+#include "platform/dos_files.h"
+#include "text/text_helpers.h"
+
+// Cleans `description` (its first 78 characters, trimmed, inner runs of
+// blanks made single) and writes it in colour on the rest of the entry
+// line, then the line end. A text longer than `width` is split once at the
+// last blank within the first `width` characters (a first word longer than
+// the column is cut at the width) and the rest goes whole onto one
+// continuation line: `indent` blanks, a red colon, the rest.
+void WrapDescription(TextFile& report, const Text& description, int16_t width, int16_t indent);
+
+// The cleaning step alone.
+Text CleanDescription(const Text& description);

@@ -1,0 +1,10 @@
+#pragma once
+// Writing to the report. A failed write ends the run at once with the DOS
+// error number of the failure as exit code.
+
+#include "platform/dos_files.h"
+#include "text/text_helpers.h"
+
+void WriteReport(TextFile& report, const Text& bytes);
+// `text` followed by CR LF.
+void WriteReportLine(TextFile& report, const Text& text);

@@ -1,0 +1,119 @@
+#include "report/upload_report.h"
+
+#include <cstdint>
+
+#include "app/program_identity.h"
+#include "host/share_mode.h"
+#include "host/status_file.h"
+#include "platform/console.h"
+#include "platform/dos_files.h"
+#include "platform/run_end.h"
+#include "report/area_listing.h"
+#include "report/area_record.h"
+#include "report/listing_path.h"
+#include "report/report_colours.h"
+#include "report/report_output.h"
+#include "report/report_totals.h"
+
+namespace {
+
+constexpr size_t kUploaderNameLimit = 36;
+constexpr int kGroupCount = 128;
+constexpr int kTotalWidth = 10;
+constexpr int kReportPauseMs = 2000;
+constexpr const char* kAreaListName = "FBOARDS.DAT";
+constexpr const char* kReportName = "XFERBY.TXT";
+
+[[noreturn]] void Fail(const Text& message) {
+  ConsoleWriteLine(message);
+  EndRun(0);
+}
+
+// Lines 1-4: an empty line, the banner, an empty line, the uploader.
+void WriteHeader(TextFile& report, const Text& uploader_name) {
+  WriteReportLine(report, "");
+  WriteReportLine(report, kLabelColour + Text(ProgramTitle) + kColon + " " + kNumberColour + "Version " +
+                              ProgramVersion + kResetColour);
+  WriteReportLine(report, "");
+  WriteReportLine(report, "\x1b[1;33;40mFiles Uploaded By " + CapitaliseName(uploader_name) + kColon +
+                              kResetColour);
+}
+
+void WriteTotalLine(TextFile& report, const char* label, int64_t value) {
+  WriteReportLine(report, kLabelColour + Text(label) + kColon + " " + kNumberColour +
+                              PadText(NumberToText(value), kTotalWidth, true) + kResetColour);
+}
+
+void WriteTotals(TextFile& report, const ReportTotals& totals) {
+  WriteReportLine(report, "");
+  WriteReportLine(report, "");
+  WriteReportLine(report, Text(kNumberColour) + "Total  Statistics" + kResetColour);
+  WriteReportLine(report, Text(kNumberColour) + Text(17, '-') + kResetColour);
+  WriteTotalLine(report, "Files", totals.files);
+  WriteTotalLine(report, "Bytes", totals.bytes);
+  WriteReportLine(report, "");
+}
+
+Text AreaHeading(int group, int16_t area_number, const AreaRecord& area) {
+  return "Group #" + NumberToText(group) + " Area #" + NumberToText(area_number) + " " +
+         StripColourCodes(AreaTitle(area));
+}
+
+// "Searching: " on row 13, the heading after it; the clear removes the
+// previous heading and anything below it from column 12 on.
+void ShowSearching(const Text& heading) {
+  ConsoleWindow(1, 13, 80, 24);
+  ConsoleWrite("Searching: ");
+  ConsoleWindow(12, 13, 80, 24);
+  ConsoleClear();
+  ConsoleWrite(heading);
+}
+
+// A failed read of FBOARDS.DAT: it is closed and the run ends, the report
+// keeping the sections written so far.
+[[noreturn]] void FailAreaListRead(RecordFile& areas) {
+  ConsoleWriteLine("\a\a\aUnable to read FBOARDS.DAT!");
+  if (CloseRecordFile(areas) != 0) ConsoleWriteLine("\a\a\aUnable to close FBOARDS.DAT!");
+  EndRun(0);
+}
+
+}  // namespace
+
+void BuildUploadReport(const Text& uploader_name, const StatusRecord& status) {
+  Text name = CutText(uploader_name, kUploaderNameLimit);
+  int16_t group_area_count[kGroupCount];
+  for (int16_t& count : group_area_count) count = -1;
+  ReportTotals totals;
+
+  Text area_list_path = ResolveDataDir(status, kAreaListName) + kAreaListName;
+  SetShareMode(ShareReadDenyNone);
+  RecordFile areas;
+  if (OpenRecordFile(areas, area_list_path, kAreaRecordBytes) != 0) Fail("Unable to access FBOARDS.DAT!");
+  SetShareMode(ShareDefault);
+
+  TextFile report;
+  if (CreateTextFile(report, kReportName) != 0) Fail("Unable to create XFERBY.TXT!");
+  WriteHeader(report, name);
+
+  AreaRecord area;
+  for (;;) {
+    bool at_end = false;
+    if (int err = AtEndOfFile(areas, &at_end); err != 0) EndRunOnFileError(err, areas.name, areas.last_errno);
+    if (at_end) break;
+    if (ReadRecord(areas, area.bytes) != 0) FailAreaListRead(areas);
+    int group = GroupNumber(area);
+    int16_t area_number = ++group_area_count[group];
+    Text heading = AreaHeading(group, area_number, area);
+    if (AreaFlags(area) == kSkippedAreaFlags) continue;
+    ShowSearching(heading);
+    ScanAreaListing(ResolveListingPath(area, status), name, heading, report, totals.bytes, totals.files);
+  }
+
+  WriteTotals(report, totals);
+  // The report is not closed when this close fails; the end of the run
+  // still hands its buffered bytes to the file.
+  if (CloseRecordFile(areas) != 0) Fail("Unable to close FBOARDS.DAT");
+  if (int err = FlushTextFile(report); err != 0) EndRunOnFileError(err, report.name, report.last_errno);
+  if (CloseTextFile(report) != 0) Fail("Unable to close XFERBY.TXT");
+  ConsoleDelay(kReportPauseMs);
+}

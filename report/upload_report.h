@@ -1,0 +1,12 @@
+#pragma once
+// The report phase: the walk over the host's file areas and XFERBY.TXT.
+
+#include "host/status_record.h"
+#include "text/text_helpers.h"
+
+// Walks FBOARDS.DAT in file order, numbering each area within its group,
+// scans every area not flagged as skipped (showing "Searching: " and its
+// heading), and writes XFERBY.TXT in the current directory: header, one
+// section per area with matches, totals. Returns after a two-second pause;
+// every file failure ends the run instead.
+void BuildUploadReport(const Text& uploader_name, const StatusRecord& status);
