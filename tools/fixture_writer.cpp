@@ -32,9 +32,9 @@ std::string UserRecordBytes(const std::string& handle, int length_byte) {
 
 std::string AreaRecordBytes(const AreaFixture& area) {
   std::string record(kAreaRecordSize, static_cast<char>(area.filler));
-  PutTextField(record, 0, 39, area.title);
-  PutTextField(record, 40, 8, area.listing_name);
-  PutTextField(record, 49, 77, area.listing_dir);
+  PutTextField(record, 0, 39, area.title, area.title_length);
+  PutTextField(record, 40, 8, area.listing_name, area.name_length);
+  PutTextField(record, 49, 77, area.listing_dir, area.dir_length);
   record[127] = static_cast<char>(area.flags);
   record[131] = static_cast<char>(area.group_code);
   return record;
@@ -42,11 +42,29 @@ std::string AreaRecordBytes(const AreaFixture& area) {
 
 std::string DirEntryBytes(const EntryFixture& entry) {
   std::string record(kDirEntrySize, static_cast<char>(entry.filler));
-  PutTextField(record, 0, 12, entry.file_name);
-  PutTextField(record, 13, 81, entry.description);
+  PutTextField(record, 0, 12, entry.file_name, entry.name_length);
+  PutTextField(record, 13, 81, entry.description, entry.description_length);
   PutWord(record, 95, entry.blocks);
-  PutTextField(record, 97, 49, entry.uploader);
+  PutTextField(record, 97, 49, entry.uploader, entry.uploader_length);
   return record;
+}
+
+std::string AreaListBytes(const std::vector<AreaFixture>& areas) {
+  std::string bytes;
+  for (const AreaFixture& area : areas) bytes += AreaRecordBytes(area);
+  return bytes;
+}
+
+std::string ListingBytes(const std::vector<EntryFixture>& entries) {
+  std::string bytes;
+  for (const EntryFixture& entry : entries) bytes += DirEntryBytes(entry);
+  return bytes;
+}
+
+std::string UserListBytes(const std::vector<std::string>& handles) {
+  std::string bytes;
+  for (const std::string& handle : handles) bytes += UserRecordBytes(handle);
+  return bytes;
 }
 
 bool WriteHostFile(const std::string& path, const std::string& bytes) {

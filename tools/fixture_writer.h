@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr size_t kStatusRecordSize = 6253;
 constexpr size_t kUserRecordSize = 585;
@@ -37,8 +38,14 @@ struct AreaFixture {
   uint8_t flags = 0;         // offset 127
   uint8_t group_code = 0;    // offset 131; the group is this shifted right by one
   uint8_t filler = 0;
+  // Length bytes stored instead of the true ones, for damaged records (-1 = true length).
+  int title_length = -1;
+  int name_length = -1;
+  int dir_length = -1;
 };
 std::string AreaRecordBytes(const AreaFixture& area);
+// A whole FBOARDS.DAT: the records one after the other.
+std::string AreaListBytes(const std::vector<AreaFixture>& areas);
 
 struct EntryFixture {
   std::string file_name;    // offset 0, at most 12
@@ -46,8 +53,16 @@ struct EntryFixture {
   uint16_t blocks = 0;      // offset 95, size in 128-byte blocks
   std::string uploader;     // offset 97, at most 49
   uint8_t filler = 0;
+  // Length bytes stored instead of the true ones, for damaged records (-1 = true length).
+  int name_length = -1;
+  int description_length = -1;
+  int uploader_length = -1;
 };
 std::string DirEntryBytes(const EntryFixture& entry);
+// A whole listing (.DIR) file: the entries one after the other.
+std::string ListingBytes(const std::vector<EntryFixture>& entries);
+// A whole USER.LST: one record per handle, record 0 first.
+std::string UserListBytes(const std::vector<std::string>& handles);
 
 // Writes `bytes` to a host path, creating missing directories. False on failure.
 bool WriteHostFile(const std::string& path, const std::string& bytes);
