@@ -77,7 +77,9 @@ std::string ListingBytes(int area, int entries, Sequence& seq) {
   bytes.reserve(static_cast<size_t>(entries) * kDirEntrySize);
   for (int i = 0; i < entries; ++i) {
     EntryFixture entry;
-    entry.file_name = "F" + Number(area, 3) + Number(i, 4) + kExtensions[seq.Below(6)];
+    entry.file_name = Number(area, 3) + Number(i, 4);
+    entry.file_name.insert(0, 1, 'F');
+    entry.file_name += kExtensions[seq.Below(6)];
     entry.description = Description(seq);
     entry.blocks = static_cast<uint16_t>(1 + seq.Below(65535));
     entry.uploader = (i % kMatchEvery == kMatchEvery / 3) ? kSearchedUploader
