@@ -1,10 +1,16 @@
 #include "app/run_sequence.h"
 
+#include "app/program_identity.h"
+#include "console/keyboard.h"
+#include "console/screen_layout.h"
 #include "host/status_file.h"
 #include "platform/console.h"
 #include "platform/run_end.h"
+#include "report/upload_report.h"
+#include "uploader/select_uploader.h"
 
 void StartUp(int argc, char** argv, Text& status_dir, StatusRecord& status) {
+  // Rows 1-24 in the colours the console starts with; row 25 stays as it is.
   ConsoleWindow(1, 1, 80, 24);
   ConsoleClear();
   if (argc != 1) ShowUsage();
@@ -13,6 +19,8 @@ void StartUp(int argc, char** argv, Text& status_dir, StatusRecord& status) {
 }
 
 void ShowUsage() {
+  DrawTitlePanel(Text("Program Status for ") + ShortName, ShortName, HostVersion, ReleaseDate,
+                 ProgramVersion);
   ConsoleWindow(1, 8, 80, 23);
   ConsoleWriteLine("The first parameter passed to this program must be the path to the ");
   ConsoleWriteLine("STATUS.DAT file.");
@@ -26,5 +34,13 @@ void RunXferby(int argc, char** argv) {
   Text status_dir;
   StatusRecord status;
   StartUp(argc, argv, status_dir, status);
+  DrawTitlePanel(ProgramTitle, ShortName, HostVersion, ReleaseDate, ProgramVersion);
+  Text user_list_dir = ResolveDataDir(status, "USER.LST");
+  Text uploader_name;
+  SelectUploader(uploader_name, user_list_dir);
+  BuildUploadReport(uploader_name, status);
+  // Back to the command prompt: the normal cursor on a blank white-on-black screen.
+  ShowCursor();
+  SetTextArea(0, 15, 1, 1, 80, 25, true);
   EndRun(0);
 }
