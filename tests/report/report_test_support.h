@@ -1,0 +1,180 @@
+#pragma once
+// Shared by the report tests: an in-memory host behind the fault seam, a
+// probe that records every open and can append records mid-run as another
+// writer would, the test console, and builders for the report's lines.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/status_record.h"
+#include "platform/dos_files.h"
+#include "platform/file_system.h"
+#include "tests/support/fault_file_system.h"
+#include "tests/support/memory_file_system.h"
+#include "tests/support/test_console.h"
+#include "tools/fixture_writer.h"
+
+inline std::string UpperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
+// Sits on top of the fault seam. Records the name, access and open-mode
+// byte of every open and create; appends bytes to a file right after the
+// first read of it has returned.
+class HostProbe : public FileSystem {
+ public:
+  struct OpenRecord {
+    std::string name;
+    FileAccess access;
+    uint8_t file_mode;
+    bool created;
+  };
+
+  HostProbe(FileSystem& inner, MemoryFileSystem& memory) : inner_(inner), memory_(memory) {}
+
+  const std::vector<OpenRecord>& Opens() const { return opens_; }
+  std::vector<std::string> OpenedNames() const {
+    std::vector<std::string> names;
+    for (const OpenRecord& o : opens_)
+      if (!o.created) names.push_back(o.name);
+    return names;
+  }
+  void AppendAfterFirstRead(const std::string& dos_name, const std::string& bytes) {
+    appends_.push_back(Append{UpperAscii(dos_name), bytes, false});
+  }
+
+  int Open(const std::string& dos_name, FileAccess access, int* handle) override {
+    opens_.push_back(OpenRecord{dos_name, access, FileMode, false});
+    int err = inner_.Open(dos_name, access, handle);
+    if (err == 0) names_[*handle] = UpperAscii(dos_name);
+    return err;
+  }
+  int Create(const std::string& dos_name, int* handle) override {
+    opens_.push_back(OpenRecord{dos_name, FileAccess::Write, FileMode, true});
+    return inner_.Create(dos_name, handle);
+  }
+  int Read(int handle, uint8_t* buffer, size_t want, size_t* got) override {
+    int err = inner_.Read(handle, buffer, want, got);
+    for (Append& a : appends_) {
+      if (a.done || names_[handle] != a.name) continue;
+      memory_.AddFile(a.name, memory_.FileBytes(a.name) + a.bytes);
+      a.done = true;
+    }
+    return err;
+  }
+  int Write(int handle, const uint8_t* data, size_t size) override { return inner_.Write(handle, data, size); }
+  int Size(int handle, int64_t* size) override { return inner_.Size(handle, size); }
+  int Seek(int handle, int64_t offset) override { return inner_.Seek(handle, offset); }
+  int Close(int handle) override { return inner_.Close(handle); }
+
+ private:
+  struct Append {
+    std::string name;
+    std::string bytes;
+    bool done;
+  };
+  FileSystem& inner_;
+  MemoryFileSystem& memory_;
+  std::vector<OpenRecord> opens_;
+  std::vector<Append> appends_;
+  std::map<int, std::string> names_;
+};
+
+// Installs memory -> faults -> probe as the file system for one test and
+// checks at its end that every host file is byte for byte as it was put
+// there (plus what a test appended as another writer).
+class ReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetFileSystem(&probe); }
+  void TearDown() override {
+    SetFileSystem(nullptr);
+    for (const auto& [name, bytes] : host_files)
+      EXPECT_EQ(memory.FileBytes(name), bytes) << name << " was changed";
+  }
+
+  void AddHostFile(const std::string& dos_name, const std::string& bytes) {
+    memory.AddFile(dos_name, bytes);
+    host_files[dos_name] = bytes;
+  }
+  // Another writer appends `bytes` once the file's first read has returned.
+  void AppendDuringRun(const std::string& dos_name, const std::string& bytes) {
+    probe.AppendAfterFirstRead(dos_name, bytes);
+    host_files[dos_name] += bytes;
+  }
+  void Fail(FileOp op, const std::string& suffix, int error = 5, int skip = 0, int count = 1) {
+    faults.AddRule(FaultRule{op, suffix, skip, count, error});
+  }
+
+  MemoryFileSystem memory;
+  FaultFileSystem faults{memory};
+  HostProbe probe{faults, memory};
+  TestConsole console;
+  std::map<std::string, std::string> host_files;
+};
+
+inline StatusRecord MakeStatus(const std::string& base, const std::string& fallback, const std::string& data,
+                               uint8_t check_data_path = 0) {
+  StatusFixture f;
+  f.base_path = base;
+  f.fallback_path = fallback;
+  f.data_path = data;
+  f.check_data_path = check_data_path;
+  std::string bytes = StatusRecordBytes(f);
+  StatusRecord status;
+  std::memcpy(status.bytes, bytes.data(), sizeof status.bytes);
+  return status;
+}
+
+// The report's pieces, written out from the layout of XFERBY.TXT.
+namespace expect {
+
+inline const std::string kYellow = "\x1b[1;33m";
+inline const std::string kGreen = "\x1b[32m";
+inline const std::string kColon = "\x1b[0;31m:";
+inline const std::string kSizeColon = "\x1b[31m:";
+inline const std::string kCyan = "\x1b[1;36m";
+inline const std::string kReset = "\x1b[0m";
+inline const std::string kCrLf = "\r\n";
+
+inline std::string Blanks(size_t n) { return std::string(n, ' '); }
+
+inline std::string Header(const std::string& name_shown) {
+  return kCrLf + kYellow + "Filecensus" + "\x1b[0;31m: " + kGreen + "Version 1.0" + kReset + kCrLf + kCrLf +
+         "\x1b[1;33;40mFiles Uploaded By " + name_shown + kColon + kReset + kCrLf;
+}
+
+// The heading block, with the blanks before and after the heading given.
+inline std::string Heading(size_t before, const std::string& heading, size_t after) {
+  return kCrLf + kCrLf + kYellow + Blanks(before) + heading + Blanks(after) + kReset + kCrLf + kYellow +
+         Blanks(before) + std::string(heading.size(), '-') + Blanks(after) + kReset + kCrLf + kCrLf + kGreen +
+         "Filename.Ext: Bytes : Description" + kReset + kCrLf + kGreen + std::string(12, '-') + " " +
+         std::string(7, '-') + " " + std::string(56, '-') + kReset + kCrLf;
+}
+
+// An entry line; `size` as it stands in its 7 columns.
+inline std::string Entry(const std::string& name, const std::string& size, const std::string& description) {
+  return kYellow + name + kColon + kGreen + size + kSizeColon + kCyan + description + kReset + kCrLf;
+}
+
+inline std::string Continuation(const std::string& rest, size_t indent = 20) {
+  return Blanks(indent) + kColon + kCyan + rest + kReset + kCrLf;
+}
+
+inline std::string ErrorBlock(const std::string& short_name) {
+  return kCrLf + kCrLf + "\x1b[1;5;31mUnable to access " + short_name + "!" + kReset + kCrLf;
+}
+
+// The totals block; both numbers as they stand in their 10 columns.
+inline std::string Totals(const std::string& files, const std::string& bytes) {
+  return kCrLf + kCrLf + kGreen + "Total  Statistics" + kReset + kCrLf + kGreen + "-----------------" + kReset +
+         kCrLf + kYellow + "Files" + "\x1b[0;31m: " + kGreen + files + kReset + kCrLf + kYellow + "Bytes" +
+         "\x1b[0;31m: " + kGreen + bytes + kReset + kCrLf + kCrLf;
+}
+
+}  // namespace expect
