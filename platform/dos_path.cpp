@@ -87,11 +87,11 @@ DosPathParts SplitDosName(const std::string& dos_name,
 }
 
 bool DosNameToHostPath(const std::string& dos_name, std::string* host_path) {
+  std::string name = dos_name.substr(0, std::min(dos_name.size(), kDosNameLimit));
   // A NUL byte cannot be part of a host path; cutting there would name
-  // another file.
-  if (dos_name.find('\0') != std::string::npos) return false;
-  DosPathParts parts = SplitDosName(dos_name.substr(0, std::min(dos_name.size(), kDosNameLimit)),
-                                    DriveFromEnvironment);
+  // another file. Past the 79th character it is not part of the name.
+  if (name.find('\0') != std::string::npos) return false;
+  DosPathParts parts = SplitDosName(name, DriveFromEnvironment);
   if (!parts.ok) return false;
   std::string path = parts.root;
   for (const std::string& c : parts.components) path = Join(path, MatchComponent(path, c));

@@ -21,7 +21,9 @@ class PosixFileSystem : public FileSystem {
                                               : O_RDWR;
     // O_NONBLOCK keeps a FIFO from holding the open; it is refused below.
     int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return errno == EISDIR ? ENOENT : errno;
+    // A directory, or a FIFO without a reader opened for writing, is not a
+    // file: it fails as a missing one does.
+    if (fd < 0) return errno == EISDIR || errno == ENXIO ? ENOENT : errno;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd);
@@ -36,8 +38,13 @@ class PosixFileSystem : public FileSystem {
   int Create(const std::string& dos_name, int* handle) override {
     std::string path;
     if (!DosNameToHostPath(dos_name, &path)) return ENOENT;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+    // O_NONBLOCK: a FIFO of that name without a reader fails the create
+    // instead of holding it.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                    0666);
     if (fd < 0) return errno;
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
     *handle = fd;
     return 0;
   }

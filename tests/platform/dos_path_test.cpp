@@ -1,0 +1,233 @@
+#include "platform/dos_path.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/file_system.h"
+#include "tests/support/process_runner.h"
+#include "tools/fixture_writer.h"
+
+namespace {
+
+bool OnlyDriveC(char letter, std::string* dir) {
+  if (letter != 'C') return false;
+  *dir = "/srv/c";
+  return true;
+}
+
+struct SplitCase {
+  std::string dos_name;
+  bool ok;
+  std::string root;
+  std::vector<std::string> components;
+};
+
+TEST(SplitDosName, BothSeparatorsAndEmptyComponentsSkipped) {
+  const SplitCase cases[] = {
+      {"C:\\BBS\\STATUS.DAT", true, "/srv/c", {"BBS", "STATUS.DAT"}},
+      {"c:/bbs/status.dat", true, "/srv/c", {"bbs", "status.dat"}},
+      {"C:\\\\BBS//\\STATUS.DAT\\", true, "/srv/c", {"BBS", "STATUS.DAT"}},
+      {"C:", true, "/srv/c", {}},
+      {"C:FILE", true, "/srv/c", {"FILE"}},
+      {"\\srv\\bbs\\X", true, "/", {"srv", "bbs", "X"}},
+      {"/srv/bbs", true, "/", {"srv", "bbs"}},
+      {"BBS\\X", true, "", {"BBS", "X"}},
+      {"STATUS.DAT", true, "", {"STATUS.DAT"}},
+      {"..\\BBS\\.\\X", true, "", {"..", "BBS", ".", "X"}},
+      {"D:\\X", false, "", {}},
+      {"d:\\X", false, "", {}},
+      {"1:\\X", true, "", {"1:", "X"}},  // not a drive letter
+  };
+  for (const SplitCase& c : cases) {
+    DosPathParts parts = SplitDosName(c.dos_name, OnlyDriveC);
+    EXPECT_EQ(parts.ok, c.ok) << c.dos_name;
+    if (!c.ok) continue;
+    EXPECT_EQ(parts.root, c.root) << c.dos_name;
+    EXPECT_EQ(parts.components, c.components) << c.dos_name;
+  }
+}
+
+// A temporary directory that drive C: names, removed afterwards.
+class HostPathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = MakeTempDir();
+    ASSERT_FALSE(dir.empty());
+    ::setenv("XFERBY_DRIVE_C", dir.c_str(), 1);
+    ::unsetenv("XFERBY_DRIVE_Q");
+    SetFileSystem(nullptr);
+    FileMode = 2;
+  }
+  void TearDown() override {
+    ::unsetenv("XFERBY_DRIVE_C");
+    ::unsetenv("XFERBY_DRIVE_Q");
+    ::unsetenv("XFERBY_DRIVE_q");
+    std::string command = "rm -rf '" + dir + "'";
+    [[maybe_unused]] int ignored = std::system(command.c_str());
+  }
+  void Touch(const std::string& relative, const std::string& bytes = "x") {
+    ASSERT_TRUE(WriteHostFile(dir + "/" + relative, bytes)) << relative;
+  }
+  std::string HostPath(const std::string& dos_name) {
+    std::string path;
+    EXPECT_TRUE(DosNameToHostPath(dos_name, &path)) << dos_name;
+    return path;
+  }
+  // Opens through the DOS file services with the current mode.
+  int Open(const std::string& dos_name) {
+    RecordFile file;
+    int err = OpenRecordFile(file, dos_name, 1);
+    if (err == 0) CloseRecordFile(file);
+    return err;
+  }
+
+  std::string dir;
+};
+
+TEST_F(HostPathTest, DriveLetterEitherCaseReadsTheUpperCaseVariable) {
+  Touch("bbs/status.dat");
+  EXPECT_EQ(HostPath("C:\\BBS\\STATUS.DAT"), dir + "/bbs/status.dat");
+  EXPECT_EQ(HostPath("c:\\bbs\\status.dat"), dir + "/bbs/status.dat");
+  EXPECT_EQ(HostPath("c:/BBS//Status.Dat"), dir + "/bbs/status.dat");
+  EXPECT_EQ(Open("c:\\BBS\\STATUS.DAT"), 0);
+}
+
+TEST_F(HostPathTest, UnknownDriveFailsTheOpen) {
+  Touch("bbs/status.dat");
+  ::setenv("XFERBY_DRIVE_q", dir.c_str(), 1);  // only the upper-case name counts
+  std::string path;
+  EXPECT_FALSE(DosNameToHostPath("Q:\\BBS\\STATUS.DAT", &path));
+  EXPECT_FALSE(DosNameToHostPath("q:\\BBS\\STATUS.DAT", &path));
+  EXPECT_NE(Open("Q:\\BBS\\STATUS.DAT"), 0);
+}
+
+TEST_F(HostPathTest, AbsoluteNamesWithEitherSeparator) {
+  Touch("bbs/status.dat");
+  std::string backslashed = dir;
+  for (char& c : backslashed)
+    if (c == '/') c = '\\';
+  EXPECT_EQ(HostPath(backslashed + "\\BBS\\STATUS.DAT"), dir + "/bbs/status.dat");
+  EXPECT_EQ(HostPath(dir + "/BBS/STATUS.DAT"), dir + "/bbs/status.dat");
+  // The command-line directory is upper-cased; the lookup still finds it.
+  std::string upper = dir;
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  EXPECT_EQ(Open(upper + "\\BBS\\STATUS.DAT"), 0);
+}
+
+TEST_F(HostPathTest, ExactMatchFirstThenFirstInByteOrder) {
+  Touch("m/status.dat");
+  Touch("m/Status.dat");
+  Touch("m/STATUS.DAT");
+  Touch("n/status.dat");
+  Touch("n/Status.dat");
+  EXPECT_EQ(HostPath("C:\\m\\Status.dat"), dir + "/m/Status.dat");
+  EXPECT_EQ(HostPath("C:\\m\\status.dat"), dir + "/m/status.dat");
+  EXPECT_EQ(HostPath("C:\\m\\sTaTuS.DaT"), dir + "/m/STATUS.DAT");
+  EXPECT_EQ(HostPath("C:\\N\\STATUS.DAT"), dir + "/n/Status.dat");
+}
+
+TEST_F(HostPathTest, UnmatchedComponentIsKeptAsWrittenAndTheOpenFails) {
+  Touch("bbs/status.dat");
+  EXPECT_EQ(HostPath("C:\\NOPE\\STATUS.DAT"), dir + "/NOPE/STATUS.DAT");
+  EXPECT_EQ(Open("C:\\NOPE\\STATUS.DAT"), kDosFileNotFound);
+  EXPECT_EQ(Open("C:\\BBS\\USER.LST"), kDosFileNotFound);
+}
+
+TEST_F(HostPathTest, DotComponentsAreFollowedAsWritten) {
+  Touch("bbs/status.dat");
+  Touch("other/x");
+  EXPECT_EQ(Open("C:\\OTHER\\..\\BBS\\.\\STATUS.DAT"), 0);
+}
+
+TEST_F(HostPathTest, OnlyTheFirst79CharactersOfTheNameAreUsed) {
+  const std::string prefix = "C:\\";
+  const std::string name79(79 - prefix.size(), 'N');  // the name fills the cut exactly
+  Touch(name79);
+  EXPECT_EQ(Open(prefix + name79), 0);
+  EXPECT_EQ(Open(prefix + name79 + ".DAT"), 0) << "characters past 79 are not used";
+  EXPECT_EQ(HostPath(prefix + name79 + "\\MORE"), dir + "/" + name79);
+
+  const std::string name80 = name79 + "X";
+  Touch(name80);
+  ::unlink((dir + "/" + name79).c_str());
+  EXPECT_NE(Open(prefix + name80), 0) << "the 80th character is cut, so the file is not found";
+}
+
+TEST_F(HostPathTest, NulByteIsRefused) {
+  Touch("bbs/status.dat");
+  std::string path;
+  EXPECT_FALSE(DosNameToHostPath(std::string("C:\\BBS\\STATUS.DAT\0X", 19), &path));
+  EXPECT_FALSE(DosNameToHostPath(std::string("C:\\BBS\0\\STATUS.DAT", 18), &path));
+  EXPECT_NE(Open(std::string("C:\\BBS\\STATUS.DAT\0X", 19)), 0);
+  // A NUL past the cut is not part of the name that is opened.
+  std::string long_name = "C:\\BBS\\" + std::string(62, '\\') + "STATUS.DAT";
+  ASSERT_EQ(long_name.size(), 79u);
+  EXPECT_TRUE(DosNameToHostPath(long_name + std::string("\0", 1), &path));
+  EXPECT_EQ(path, dir + "/bbs/status.dat");
+}
+
+// Runs `open` on another thread and reports whether it returned in time.
+bool ReturnsWithin(std::chrono::seconds limit, std::function<int()> open, int* result) {
+  auto done = std::make_shared<std::promise<int>>();
+  std::future<int> future = done->get_future();
+  std::thread([done, open] { done->set_value(open()); }).detach();
+  if (future.wait_for(limit) != std::future_status::ready) return false;
+  *result = future.get();
+  return true;
+}
+
+TEST_F(HostPathTest, OnlyRegularFilesOpenAndNothingWaitsOnAFifo) {
+  Touch("bbs/status.dat");
+  ASSERT_EQ(::mkdir((dir + "/bbs/area.dir").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo((dir + "/bbs/fifo").c_str(), 0644), 0);
+  struct Case {
+    std::string name;
+    uint8_t mode;
+  };
+  const Case cases[] = {
+      {"C:\\BBS", 0x40},           {"C:\\BBS", 0x02},        {"C:\\BBS\\AREA.DIR", 0x40},
+      {"C:\\BBS\\AREA.DIR", 0x02}, {"C:\\BBS\\FIFO", 0x40},  {"C:\\BBS\\FIFO", 0x02},
+      {"C:\\BBS\\FIFO", 0x41},     {"/dev/null", 0x40},      {"/dev/null", 0x02},
+  };
+  for (const Case& c : cases) {
+    int result = -1;
+    ASSERT_TRUE(ReturnsWithin(std::chrono::seconds(5),
+                              [c] {
+                                FileMode = c.mode;
+                                RecordFile file;
+                                return OpenRecordFile(file, c.name, 1);
+                              },
+                              &result))
+        << c.name << " held the open";
+    EXPECT_EQ(result, kDosFileNotFound) << c.name << " with mode " << int(c.mode);
+  }
+  FileMode = 2;
+
+  // Creating the report where a FIFO without a reader stands fails too.
+  int created = 0;
+  ASSERT_TRUE(ReturnsWithin(std::chrono::seconds(5),
+                            [] {
+                              TextFile report;
+                              int err = CreateTextFile(report, "C:\\BBS\\FIFO");
+                              if (err == 0) CloseTextFile(report);
+                              return err;
+                            },
+                            &created))
+      << "the create waited on the FIFO";
+  EXPECT_NE(created, 0);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+#include "platform/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+void Write(Screen& s, const std::string& bytes) {
+  for (unsigned char b : bytes) PutByte(s, b);
+}
+
+uint8_t GlyphAt(const Screen& s, int column, int row) { return s.cells[row - 1][column - 1].glyph; }
+uint8_t AttrAt(const Screen& s, int column, int row) { return s.cells[row - 1][column - 1].attribute; }
+
+// Every cell of the screen holds a letter naming its row, so a test can see
+// which cells a window operation touched.
+void FillRows(Screen& s) {
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int col = 1; col <= kScreenColumns; ++col)
+      s.cells[row - 1][col - 1] = Cell{static_cast<uint8_t>('a' + row - 1), 0x07};
+}
+
+TEST(Screen, StartsBlankLightGreyOnBlackWithCursorTopLeft) {
+  Screen s;
+  ResetScreen(s);
+  EXPECT_EQ(s.attribute, 0x07);
+  EXPECT_EQ(s.cursor_column, 1);
+  EXPECT_EQ(s.cursor_row, 1);
+  EXPECT_EQ(ScreenText(s), "");
+}
+
+TEST(Screen, WrapsAfterTheWindowsLastColumn) {
+  Screen s;
+  SetWindow(s, 10, 5, 20, 8);
+  Write(s, "ABCDEFGHIJKLMNO");  // 11 columns fit, 4 go to the next row
+  EXPECT_EQ(RowText(s, 5).substr(9, 11), "ABCDEFGHIJK");
+  EXPECT_EQ(RowText(s, 6).substr(9, 4), "LMNO");
+  EXPECT_EQ(GlyphAt(s, 21, 5), ' ') << "nothing past the window's edge";
+  EXPECT_EQ(CursorColumnInWindow(s), 5);
+  EXPECT_EQ(CursorRowInWindow(s), 2);
+}
+
+TEST(Screen, FullLastColumnMovesTheCursorToTheNextRowAtOnce) {
+  Screen s;
+  SetWindow(s, 1, 1, 80, 25);
+  Write(s, std::string(80, 'x'));
+  EXPECT_EQ(s.cursor_row, 2);
+  EXPECT_EQ(s.cursor_column, 1);
+}
+
+TEST(Screen, ScrollsInsideTheWindowOnlyLeavingEveryOtherCellAlone) {
+  Screen s;
+  FillRows(s);
+  SetWindow(s, 5, 3, 15, 5);
+  SetBackgroundColour(s, 1);
+  SetTextColour(s, 14);
+  ClearWindow(s);
+  Write(s, "one\r\ntwo\r\nthree\r\nfour");  // four lines in a three-row window
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenColumns; ++col) {
+      bool inside = row >= 3 && row <= 5 && col >= 5 && col <= 15;
+      if (!inside) {
+        ASSERT_EQ(GlyphAt(s, col, row), 'a' + row - 1) << col << "," << row;
+        ASSERT_EQ(AttrAt(s, col, row), 0x07) << col << "," << row;
+      }
+    }
+  }
+  EXPECT_EQ(RowText(s, 3).substr(4, 11), "two        ");
+  EXPECT_EQ(RowText(s, 4).substr(4, 11), "three      ");
+  EXPECT_EQ(RowText(s, 5).substr(4, 11), "four       ");
+  EXPECT_EQ(AttrAt(s, 15, 5), 0x1E) << "the new row is blank in the current colours";
+  EXPECT_EQ(s.cursor_row, 5);
+}
+
+TEST(Screen, WrapInTheBottomRowScrolls) {
+  Screen s;
+  SetWindow(s, 1, 24, 3, 25);
+  Write(s, "abcdefg");
+  EXPECT_EQ(RowText(s, 24).substr(0, 3), "def");
+  EXPECT_EQ(RowText(s, 25).substr(0, 3), "g  ");
+}
+
+TEST(Screen, BackspaceNeverPassesTheWindowsLeftEdge) {
+  Screen s;
+  SetWindow(s, 10, 2, 30, 4);
+  Write(s, "\b\b");
+  EXPECT_EQ(s.cursor_column, 10);
+  Write(s, "AB\b\b\bC");
+  EXPECT_EQ(GlyphAt(s, 10, 2), 'C');
+  EXPECT_EQ(GlyphAt(s, 11, 2), 'B') << "moving left erases nothing";
+  Write(s, "\r\nX\b\b");
+  EXPECT_EQ(s.cursor_row, 3) << "nor goes up a row";
+  EXPECT_EQ(s.cursor_column, 10);
+}
+
+TEST(Screen, CarriageReturnAndLineFeedStayInTheWindow) {
+  Screen s;
+  SetWindow(s, 10, 2, 30, 4);
+  Write(s, "abc\n");
+  EXPECT_EQ(s.cursor_column, 13) << "a line feed keeps the column";
+  EXPECT_EQ(s.cursor_row, 3);
+  Write(s, "\r");
+  EXPECT_EQ(s.cursor_column, 10);
+}
+
+TEST(Screen, BellIsNotStored) {
+  Screen s;
+  SetWindow(s, 1, 1, 80, 25);
+  EXPECT_TRUE(PutByte(s, 7));
+  EXPECT_EQ(s.cursor_column, 1);
+  EXPECT_EQ(GlyphAt(s, 1, 1), ' ');
+  EXPECT_FALSE(PutByte(s, 'x'));
+  EXPECT_FALSE(PutByte(s, 1)) << "other control bytes are glyphs";
+  EXPECT_EQ(GlyphAt(s, 2, 1), 1);
+}
+
+TEST(Screen, ClearFillsTheWindowInTheCurrentColours) {
+  Screen s;
+  FillRows(s);
+  SetWindow(s, 3, 2, 6, 3);
+  MoveCursorInWindow(s, 2, 2);
+  SetTextColour(s, 15);
+  SetBackgroundColour(s, 3);
+  ClearWindow(s);
+  for (int row = 1; row <= 4; ++row)
+    for (int col = 1; col <= 8; ++col) {
+      bool inside = row >= 2 && row <= 3 && col >= 3 && col <= 6;
+      EXPECT_EQ(GlyphAt(s, col, row), inside ? ' ' : 'a' + row - 1) << col << "," << row;
+      EXPECT_EQ(AttrAt(s, col, row), inside ? 0x3F : 0x07) << col << "," << row;
+    }
+  EXPECT_EQ(s.cursor_column, 3);
+  EXPECT_EQ(s.cursor_row, 2);
+  Write(s, "z");
+  EXPECT_EQ(AttrAt(s, 3, 2), 0x3F) << "text takes the current colours";
+}
+
+TEST(Screen, WindowAndCursorArePlacedInWindowCoordinates) {
+  Screen s;
+  SetWindow(s, 12, 13, 80, 24);
+  EXPECT_EQ(s.cursor_column, 12) << "setting a window puts the cursor in its corner";
+  EXPECT_EQ(s.cursor_row, 13);
+  MoveCursorInWindow(s, 3, 2);
+  EXPECT_EQ(s.cursor_column, 14);
+  EXPECT_EQ(s.cursor_row, 14);
+  EXPECT_EQ(CursorColumnInWindow(s), 3);
+  EXPECT_EQ(CursorRowInWindow(s), 2);
+  MoveCursorInWindow(s, 70, 1);  // outside the window: ignored
+  EXPECT_EQ(CursorColumnInWindow(s), 3);
+  SetWindow(s, 5, 5, 4, 6);  // impossible: ignored
+  EXPECT_EQ(s.window_left, 12);
+  SetWindow(s, 1, 1, 81, 25);
+  EXPECT_EQ(s.window_left, 12);
+}
+
+TEST(ScreenText, TrimsRowsAndLeavesOutTrailingEmptyRows) {
+  Screen s;
+  SetWindow(s, 1, 1, 80, 25);
+  Write(s, "first   \r\n\r\n  third\r\n");
+  SetBackgroundColour(s, 4);
+  Write(s, "    ");  // blanks in colour are still blanks
+  EXPECT_EQ(ScreenText(s), "first\n\n  third\n");
+}
+
+TEST(ScreenText, ShowsGlyphsAsUtf8AndCoversRow25) {
+  Screen s;
+  SetWindow(s, 1, 25, 80, 25);
+  Write(s, "\x01\xC9\xCD\xBB\x7F");
+  EXPECT_EQ(ScreenText(s), std::string(24, '\n') + "☺╔═╗⌂\n");
+}
+
+}  // namespace
