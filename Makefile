@@ -48,3 +48,26 @@ bench: deps
 	@$(BENCH_BUILD)/tools/make_large_bbs $(BENCH_BUILD)/small-bbs 5 2000
 	@$(BENCH_BUILD)/bench/xferby_bench --bbs=$(BENCH_BUILD)/large-bbs
 	@bench/peak_memory.sh $(BENCH_BUILD)
+
+# Every fuzz target under AddressSanitizer and UBSan, FUZZ_SECONDS each
+# (default 60). The corpus grows in build-fuzz/corpus/<target>, findings
+# land in build-fuzz/crashes/<target>, and each run's log (with its
+# number of executions) in build-fuzz/logs/<target>.log.
+FUZZ_BUILD   := build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= status_fuzzer area_walk_fuzzer listing_scan_fuzzer text_helpers_fuzzer dos_path_fuzzer
+fuzz: deps
+	@CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DXFERBY_FUZZ=ON -DXFERBY_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_all
+	@$(FUZZ_BUILD)/fuzz/write_fuzz_seeds $(FUZZ_BUILD)/corpus
+	@mkdir -p $(FUZZ_BUILD)/logs; failed=; \
+	for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/crashes/$$t; \
+	  echo "fuzz: $$t, $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t/ $(FUZZ_BUILD)/corpus/$$t \
+	    >$(FUZZ_BUILD)/logs/$$t.log 2>&1 || failed="$$failed $$t"; \
+	  grep -E '^(stat::number_of_executed_units|SUMMARY)' $(FUZZ_BUILD)/logs/$$t.log; \
+	done; \
+	if [ -n "$$failed" ]; then echo "fuzz: findings in$$failed (see $(FUZZ_BUILD)/crashes)"; exit 1; fi

@@ -1,0 +1,69 @@
+#include "fuzz/fuzz_harness.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/console_face.h"
+#include "platform/dos_files.h"
+#include "platform/file_system.h"
+#include "platform/run_end.h"
+
+namespace {
+
+// Keeps the screen model only: no terminal, no keys (a prompt that waits
+// sees the end of input, which the console takes as a break).
+class NullFace : public ConsoleFace {
+ public:
+  void ScreenChanged(const Screen&) override {}
+  void DrawNow(const Screen&) override {}
+  bool KeyWaiting() override { return false; }
+  uint8_t ReadKeyByte() override { return 0; }
+  bool WaitForKey() override { return false; }
+  void Bell() override {}
+  void Restore() override {}
+  void ShowFinalText(const Screen&) override {}
+};
+
+NullFace null_face;
+std::string console_output;
+
+void ThrowRunEnded(int exit_code) { throw FuzzRunEnded{exit_code}; }
+void SkipDelay(int) {}
+
+}  // namespace
+
+void BeginFuzzRun(MemoryFileSystem& fs) {
+  ResetScreen(TheScreen());
+  FileMode = 2;
+  SetFace(&null_face);
+  SetEndRunHook(ThrowRunEnded);
+  SetDelayHook(SkipDelay);
+  SetFileSystem(&fs);
+  console_output.clear();
+  SetConsoleOutputLog(&console_output);
+}
+
+const std::string& ConsoleOutput() { return console_output; }
+
+void EndFuzzRun() { SetFileSystem(nullptr); }
+
+void FuzzFail(const char* condition, const char* file, int line) {
+  std::fprintf(stderr, "%s:%d: property broken: %s\n", file, line, condition);
+  std::abort();
+}
+
+std::vector<std::string> SplitInput(const std::string& data, const std::string& separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    size_t at = data.find(separator, start);
+    if (at == std::string::npos) break;
+    parts.push_back(data.substr(start, at - start));
+    start = at + separator.size();
+  }
+  parts.push_back(data.substr(start));
+  return parts;
+}
