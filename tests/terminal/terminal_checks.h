@@ -1,0 +1,43 @@
+#pragma once
+// Checks shared by the terminal tests.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/terminal/terminal_session.h"
+
+// ANSI palette numbers of the PC colours the program uses.
+constexpr int kAnsiBlack = 0;
+constexpr int kAnsiBlue = 4;
+constexpr int kAnsiCyan = 6;
+constexpr int kAnsiWhite = 15;
+
+inline std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+inline std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+// Whether columns `first` to `last` of `row` have these colours.
+inline testing::AssertionResult CellsColoured(const TerminalSession& t, int row, int first, int last,
+                                              int fg, int bg) {
+  for (int column = first; column <= last; ++column) {
+    TerminalCell cell = t.Cell(row, column);
+    if (cell.fg != fg || cell.bg != bg)
+      return testing::AssertionFailure() << "row " << row << " column " << column << " is " << cell.fg
+                                         << " on " << cell.bg << ", not " << fg << " on " << bg;
+  }
+  return testing::AssertionSuccess();
+}
+
+// After the program has ended: the terminal as it was before it started.
+inline void ExpectTerminalRestored(TerminalSession& t) {
+  EXPECT_FALSE(t.AltScreen()) << "still on the alternate screen";
+  EXPECT_TRUE(t.CursorVisible()) << "cursor left hidden";
+  EXPECT_TRUE(t.PenIsPlain()) << "colours or attributes left set";
+  EXPECT_EQ(t.KeyBytes(VTERM_KEY_UP), "\x1b[A") << "cursor keys left in application mode";
+  EXPECT_TRUE(t.LineModesCooked()) << "line discipline not restored";
+}

@@ -1,0 +1,336 @@
+#include "tests/terminal/terminal_session.h"
+
+#include "tests/support/process_runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+constexpr int kQuietMs = 60;
+
+int64_t NowMs() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+std::string Utf8(uint32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+int ColourIndex(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
+  return -2;  // an RGB colour: the program never asks for one
+}
+
+void WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+// libvterm 0.1.4 mishandles REP (CSI n b) that ends in the last column: it
+// sets the pending wrap one column early, so the next character lands on
+// the next row. A private copy of xterm-256color without `rep`, made once
+// per process, keeps ncurses from using it; TERM stays xterm-256color.
+const std::string& PrivateTerminfo() {
+  static const std::string dir = [] {
+    std::string made = MakeTempDir();
+    if (made.empty()) return made;
+    std::string command = "infocmp -x xterm-256color | sed -E 's/(^|[[:space:]])rep=[^,]*,//' | tic -x -o '" +
+                          made + "' - 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return std::string();
+    static std::string to_remove = made;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(to_remove, ignored);
+    });
+    return made;
+  }();
+  return dir;
+}
+
+}  // namespace
+
+int OnTermProp(VTermProp prop, VTermValue* val, void* user) {
+  auto* session = static_cast<TerminalSession*>(user);
+  if (prop == VTERM_PROP_CURSORVISIBLE) session->cursor_visible_ = val->boolean;
+  if (prop == VTERM_PROP_ALTSCREEN) session->alt_screen_ = val->boolean;
+  return 1;
+}
+
+namespace {
+const VTermScreenCallbacks kScreenCallbacks = {
+    nullptr, nullptr, nullptr, OnTermProp, nullptr, nullptr, nullptr, nullptr};
+}
+
+TerminalSession::TerminalSession(int rows, int columns) : rows_(rows), columns_(columns) {
+  vt_ = vterm_new(rows, columns);
+  vterm_set_utf8(vt_, 1);
+  screen_ = vterm_obtain_screen(vt_);
+  // Without this, leaving the alternate screen would restore nothing.
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
+  vterm_screen_reset(screen_, 1);
+}
+
+TerminalSession::~TerminalSession() {
+  if (pid_ > 0 && !reaped_) {
+    ::kill(pid_, SIGKILL);
+    int status;
+    ::waitpid(pid_, &status, 0);
+  }
+  if (master_ >= 0) ::close(master_);
+  vterm_free(vt_);
+}
+
+bool TerminalSession::Start(const std::string& program, const std::vector<std::string>& args,
+                            const std::vector<std::pair<std::string, std::string>>& env,
+                            const std::string& cwd) {
+  struct winsize size = {};
+  size.ws_row = static_cast<unsigned short>(rows_);
+  size.ws_col = static_cast<unsigned short>(columns_);
+  const std::string& terminfo = PrivateTerminfo();
+  pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) return false;
+  if (pid_ == 0) {
+    // The child starts with the signal dispositions a shell would give it.
+    for (int signo = 1; signo < NSIG; ++signo) ::signal(signo, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_CTYPE");
+    ::unsetenv("COLUMNS");
+    ::unsetenv("LINES");
+    ::setenv("TERM", "xterm-256color", 1);
+    ::setenv("LANG", "C.UTF-8", 1);
+    if (!terminfo.empty()) ::setenv("TERMINFO", terminfo.c_str(), 1);
+    for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  return true;
+}
+
+bool TerminalSession::ReadOnce(int timeout_ms) {
+  if (closed_) return false;
+  struct pollfd fd = {master_, POLLIN, 0};
+  int n = ::poll(&fd, 1, timeout_ms);
+  if (n <= 0) return false;
+  char buffer[8192];
+  ssize_t got = ::read(master_, buffer, sizeof buffer);
+  if (got > 0) {
+    vterm_input_write(vt_, buffer, static_cast<size_t>(got));
+    FlushKeyboard();  // libvterm's answers to the program's queries
+    return true;
+  }
+  // After the child has gone, the master reads EIO, not 0.
+  if (got == 0 || (errno != EAGAIN && errno != EINTR)) closed_ = true;
+  return false;
+}
+
+void TerminalSession::FlushKeyboard() {
+  char buffer[256];
+  size_t n;
+  while ((n = vterm_output_read(vt_, buffer, sizeof buffer)) > 0) {
+    if (!closed_) WriteAll(master_, buffer, n);
+  }
+}
+
+bool TerminalSession::WaitFor(const std::function<bool()>& condition, int timeout_ms) {
+  int64_t deadline = NowMs() + timeout_ms;
+  for (;;) {
+    if (condition()) {
+      while (ReadOnce(kQuietMs)) {
+      }
+      if (condition()) return true;
+    }
+    int64_t left = deadline - NowMs();
+    if (left <= 0 || closed_) return condition();
+    ReadOnce(static_cast<int>(left < 50 ? left : 50));
+  }
+}
+
+bool TerminalSession::WaitForText(const std::string& text, int timeout_ms) {
+  return WaitFor([&] { return ScreenText().find(text) != std::string::npos; }, timeout_ms);
+}
+
+void TerminalSession::Pump(int ms) {
+  int64_t deadline = NowMs() + ms;
+  for (int64_t left = ms; left > 0; left = deadline - NowMs()) {
+    if (closed_) return;
+    ReadOnce(static_cast<int>(left));
+  }
+}
+
+TerminalCell TerminalSession::Cell(int row, int column) const {
+  VTermScreenCell cell;
+  TerminalCell out;
+  VTermPos pos = {row - 1, column - 1};
+  if (!vterm_screen_get_cell(screen_, pos, &cell)) return out;
+  uint32_t c = cell.chars[0];
+  out.glyph = c == 0 || c == static_cast<uint32_t>(-1) ? " " : Utf8(c);
+  out.fg = ColourIndex(cell.fg, true);
+  out.bg = ColourIndex(cell.bg, false);
+  out.bold = cell.attrs.bold;
+  out.reverse = cell.attrs.reverse;
+  return out;
+}
+
+std::string TerminalSession::Row(int row) const {
+  std::string out;
+  for (int column = 1; column <= columns_; ++column) out += Cell(row, column).glyph;
+  return out;
+}
+
+std::string TerminalSession::ScreenText() const {
+  std::string out;
+  std::string pending;
+  for (int row = 1; row <= rows_; ++row) {
+    std::string line = Row(row);
+    size_t end = line.find_last_not_of(' ');
+    line = end == std::string::npos ? "" : line.substr(0, end + 1);
+    pending += line + "\n";
+    if (!line.empty()) {
+      out += pending;
+      pending.clear();
+    }
+  }
+  return out;
+}
+
+bool TerminalSession::PenIsPlain() const {
+  VTermState* state = vterm_obtain_state(vt_);
+  VTermValue v;
+  bool plain = true;
+  for (VTermAttr attr : {VTERM_ATTR_BOLD, VTERM_ATTR_REVERSE, VTERM_ATTR_BLINK}) {
+    vterm_state_get_penattr(state, attr, &v);
+    plain = plain && !v.boolean;
+  }
+  vterm_state_get_penattr(state, VTERM_ATTR_UNDERLINE, &v);
+  plain = plain && v.number == 0;
+  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &v);
+  plain = plain && VTERM_COLOR_IS_DEFAULT_FG(&v.color);
+  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &v);
+  plain = plain && VTERM_COLOR_IS_DEFAULT_BG(&v.color);
+  return plain;
+}
+
+std::string TerminalSession::KeyBytes(VTermKey key) {
+  FlushKeyboard();
+  vterm_keyboard_key(vt_, key, VTERM_MOD_NONE);
+  std::string out;
+  char buffer[64];
+  size_t n;
+  while ((n = vterm_output_read(vt_, buffer, sizeof buffer)) > 0) out.append(buffer, n);
+  return out;
+}
+
+void TerminalSession::Type(const std::string& text) {
+  for (unsigned char c : text) {
+    if (c == '\r' || c == '\n')
+      vterm_keyboard_key(vt_, VTERM_KEY_ENTER, VTERM_MOD_NONE);
+    else
+      vterm_keyboard_unichar(vt_, c, VTERM_MOD_NONE);
+  }
+  FlushKeyboard();
+}
+
+void TerminalSession::Press(VTermKey key, VTermModifier mod) {
+  vterm_keyboard_key(vt_, key, mod);
+  FlushKeyboard();
+}
+
+void TerminalSession::PressCtrl(char letter) {
+  vterm_keyboard_unichar(vt_, static_cast<unsigned char>(letter), VTERM_MOD_CTRL);
+  FlushKeyboard();
+}
+
+void TerminalSession::Signal(int signo) {
+  if (pid_ > 0 && !reaped_) ::kill(pid_, signo);
+}
+
+void TerminalSession::Resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  vterm_set_size(vt_, rows, columns);
+  struct winsize size = {};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ::ioctl(master_, TIOCSWINSZ, &size);
+}
+
+bool TerminalSession::WaitExit(int timeout_ms) {
+  if (reaped_) return true;
+  int64_t deadline = NowMs() + timeout_ms;
+  while (!closed_ && NowMs() < deadline) ReadOnce(50);
+  int status = 0;
+  struct rusage usage = {};
+  if (!closed_) {
+    ::kill(pid_, SIGKILL);
+    ::wait4(pid_, &status, 0, &usage);
+    reaped_ = true;
+    return false;
+  }
+  if (::wait4(pid_, &status, 0, &usage) != pid_) return false;
+  reaped_ = true;
+  exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  cpu_seconds_ = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return true;
+}
+
+bool TerminalSession::LineModesCooked() const {
+  // The slave's modes; opened only now, so the master's EIO was not held off.
+  const char* name = ::ptsname(master_);
+  if (name == nullptr) return false;
+  int fd = ::open(name, O_RDWR | O_NOCTTY);
+  if (fd < 0) return false;
+  struct termios modes;
+  bool ok = ::tcgetattr(fd, &modes) == 0;
+  ::close(fd);
+  return ok && (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO) && (modes.c_lflag & ISIG);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Runs a program in a pseudo-terminal of 80 x 25 (TERM=xterm-256color,
+// LANG=C.UTF-8) and feeds what it writes into libvterm, so a test reads each
+// cell's glyph and colours as a terminal shows them, and sends keys as a
+// terminal would (through libvterm's keyboard, so they follow the modes the
+// program set). Waits are for a condition on the screen, then for a short
+// quiet spell; never a fixed sleep.
+
+#include <sys/types.h>
+#include <vterm.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct TerminalCell {
+  std::string glyph;  // UTF-8; " " for an empty cell
+  int fg = -1;        // palette index; -1 the default colour
+  int bg = -1;
+  bool bold = false;
+  bool reverse = false;
+};
+
+class TerminalSession {
+ public:
+  TerminalSession(int rows = 25, int columns = 80);
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // Starts `program` with `args`; `env` is added to TERM and LANG.
+  bool Start(const std::string& program, const std::vector<std::string>& args,
+             const std::vector<std::pair<std::string, std::string>>& env = {},
+             const std::string& cwd = "");
+
+  // Reads the program's output until `condition` holds, then until no output
+  // has come for ~60 ms. False when it does not hold within `timeout_ms`.
+  bool WaitFor(const std::function<bool()>& condition, int timeout_ms = 10000);
+  bool WaitForText(const std::string& text, int timeout_ms = 10000);
+  // Reads output for `ms` milliseconds (a wait that is itself under test).
+  void Pump(int ms);
+
+  // 1-based row and column.
+  TerminalCell Cell(int row, int column) const;
+  std::string Row(int row) const;   // all columns, UTF-8
+  std::string ScreenText() const;   // every row, trailing blanks removed, "\n" after each
+  bool CursorVisible() const { return cursor_visible_; }
+  bool AltScreen() const { return alt_screen_; }
+  // The pen libvterm would draw new text with: true when plain (default
+  // colours, no bold, reverse, underline or blink).
+  bool PenIsPlain() const;
+  // What the terminal would send for `key` in its current modes; not sent.
+  std::string KeyBytes(VTermKey key);
+
+  void Type(const std::string& text);  // each byte as a character key
+  void Press(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
+  void PressCtrl(char letter);
+  void Signal(int signo);
+  // Changes the size of the pseudo-terminal and of libvterm (SIGWINCH).
+  void Resize(int rows, int columns);
+
+  // Reads until the program has closed the terminal and reaps it.
+  bool WaitExit(int timeout_ms = 10000);
+  int ExitCode() const { return exit_code_; }      // 128 + n when killed by signal n
+  double CpuSeconds() const { return cpu_seconds_; }  // user + system of the child
+  // Terminal modes as the line discipline holds them (tcgetattr on the master).
+  bool LineModesCooked() const;
+
+ private:
+  // One poll of the master; true when bytes came.
+  bool ReadOnce(int timeout_ms);
+  void FlushKeyboard();
+
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int rows_, columns_;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool closed_ = false;
+  bool reaped_ = false;
+  int exit_code_ = -1;
+  double cpu_seconds_ = 0;
+  bool cursor_visible_ = true;
+  bool alt_screen_ = false;
+
+  friend int OnTermProp(VTermProp prop, VTermValue* val, void* user);
+};

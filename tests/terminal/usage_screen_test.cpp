@@ -1,0 +1,71 @@
+// The usage screen and the start-up failure, as a terminal shows them.
+
+#include <signal.h>
+
+#include "tests/support/process_runner.h"
+#include "tests/terminal/terminal_checks.h"
+
+namespace {
+
+TEST(TerminalUsage, PanelFramedWhiteOnBlueAboveUsageText) {
+  TerminalSession t;
+  ASSERT_TRUE(t.Start(XferbyBinary(), {}));
+  ASSERT_TRUE(t.WaitFor([&] {
+    return t.Row(6).starts_with("╚") && t.ScreenText().find("Please read the documentation") != std::string::npos;
+  })) << t.ScreenText();
+  EXPECT_TRUE(t.AltScreen());
+  EXPECT_EQ(t.Row(1), "╔" + Repeat("═", 78) + "╗");
+  EXPECT_EQ(t.Row(3), "╟" + Repeat("─", 78) + "╢");
+  EXPECT_EQ(t.Row(4), "║" + Blanks(18) + "Program Status for XFERBY for Q.B.X. v2.6e" + Blanks(18) + "║");
+  EXPECT_EQ(t.Row(6), "╚" + Repeat("═", 78) + "╝");
+  for (int row = 1; row <= 6; ++row) EXPECT_TRUE(CellsColoured(t, row, 1, 80, kAnsiWhite, kAnsiBlue));
+  EXPECT_TRUE(CellsColoured(t, 7, 1, 80, kAnsiWhite, kAnsiBlack));
+  EXPECT_TRUE(CellsColoured(t, 25, 1, 80, kAnsiWhite, kAnsiBlack));
+  EXPECT_EQ(t.Row(8).substr(0, 50), "The first parameter passed to this program must be");
+  EXPECT_TRUE(CellsColoured(t, 8, 1, 80, kAnsiWhite, kAnsiBlack));
+
+  // The usage screen waits ten seconds; a termination ends it as cleanly.
+  t.Signal(SIGTERM);
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 128 + SIGTERM);
+  ExpectTerminalRestored(t);
+  EXPECT_NE(t.ScreenText().find("Please read the documentation"), std::string::npos) << t.ScreenText();
+}
+
+TEST(TerminalUsage, WithoutUtf8FrameDrawnWithLineDrawingCharacters) {
+  TerminalSession t;
+  ASSERT_TRUE(t.Start(XferbyBinary(), {}, {{"LANG", "C"}}));
+  ASSERT_TRUE(t.WaitFor([&] { return t.ScreenText().find("Please read the documentation") != std::string::npos; }))
+      << t.ScreenText();
+  // The terminal's line-drawing set has single lines only.
+  EXPECT_EQ(t.Row(1), "┌" + Repeat("─", 78) + "┐");
+  EXPECT_EQ(t.Row(3), "├" + Repeat("─", 78) + "┤");
+  EXPECT_TRUE(t.Row(4).starts_with("│" + Blanks(18) + "Program Status for XFERBY")) << t.Row(4);
+  EXPECT_TRUE(CellsColoured(t, 4, 1, 80, kAnsiWhite, kAnsiBlue));
+  t.Signal(SIGTERM);
+  ASSERT_TRUE(t.WaitExit());
+  ExpectTerminalRestored(t);
+}
+
+TEST(TerminalUsage, EndsWithExitZeroAndLeavesTheTextStanding) {
+  TerminalSession t;
+  ASSERT_TRUE(t.Start(XferbyBinary(), {"one", "two"}, {{"XFERBY_NO_DELAY", "1"}}));
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  ExpectTerminalRestored(t);
+  std::string text = t.ScreenText();
+  EXPECT_TRUE(text.starts_with("╔" + Repeat("═", 78) + "╗\n")) << text;
+  EXPECT_NE(text.find("STATUS.DAT file."), std::string::npos) << text;
+}
+
+TEST(TerminalStartUp, MissingStatusFileMessageShownAfterRestore) {
+  TerminalSession t;
+  std::string dir = MakeTempDir();
+  ASSERT_TRUE(t.Start(XferbyBinary(), {dir + "/absent"}, {{"XFERBY_NO_DELAY", "1"}}));
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  ExpectTerminalRestored(t);
+  EXPECT_EQ(t.ScreenText(), "Unable to access STATUS.DAT!\n");
+}
+
+}  // namespace
