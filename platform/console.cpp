@@ -138,5 +138,6 @@ void ConsoleDelay(int ms) {
     SleepMilliseconds(static_cast<int>(left));
     DrainSignalWake();
     ConsoleCheckBreak();
+    CurrentFace().DrawNow(the_screen);  // a resize during the pause is redrawn
   }
 }

@@ -32,6 +32,19 @@ TEST(TerminalUsage, PanelFramedWhiteOnBlueAboveUsageText) {
   EXPECT_NE(t.ScreenText().find("Please read the documentation"), std::string::npos) << t.ScreenText();
 }
 
+TEST(TerminalUsage, ResizeDuringThePauseRedrawn) {
+  TerminalSession t;
+  ASSERT_TRUE(t.Start(XferbyBinary(), {}));
+  ASSERT_TRUE(t.WaitForText("Please read the documentation")) << t.ScreenText();
+  t.Resize(20, 60);
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).starts_with("╔"); }));
+  t.Resize(25, 80);
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(1) == "╔" + Repeat("═", 78) + "╗"; })) << t.Row(1);
+  EXPECT_TRUE(CellsColoured(t, 25, 1, 80, kAnsiWhite, kAnsiBlack));
+  t.Signal(SIGTERM);
+  ASSERT_TRUE(t.WaitExit());
+}
+
 TEST(TerminalUsage, WithoutUtf8FrameDrawnWithLineDrawingCharacters) {
   TerminalSession t;
   ASSERT_TRUE(t.Start(XferbyBinary(), {}, {{"LANG", "C"}}));
