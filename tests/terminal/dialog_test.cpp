@@ -58,12 +58,15 @@ TEST(TerminalDialog, HandleEchoedUpperCaseInCyanField) {
   EXPECT_TRUE(t.Row(10).starts_with("Enter The User Handle To Search For (36 Characters Maximum)"));
   EXPECT_TRUE(CellsColoured(t, 11, 3, 38, kAnsiBlack, kAnsiCyan));
   EXPECT_TRUE(CellsColoured(t, 11, 39, 80, kAnsiWhite, kAnsiBlack));
+  EXPECT_TRUE(t.CursorVisible());
+  EXPECT_EQ(t.CursorPosition(), std::make_pair(11, 3));  // at the start of the field
 
   // F1 (ESC O P) types nothing, although its second code 59 is ";".
   t.Type("john");
   t.Press(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
   t.Type(" doe");
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(11).starts_with(": JOHN DOE "); })) << t.Row(11);
+  EXPECT_EQ(t.CursorPosition(), std::make_pair(11, 11));
   EXPECT_TRUE(CellsColoured(t, 11, 3, 38, kAnsiBlack, kAnsiCyan));
 
   t.Type("\r");
@@ -74,14 +77,16 @@ TEST(TerminalDialog, HandleEchoedUpperCaseInCyanField) {
   EXPECT_TRUE(std::filesystem::exists(bbs.root + "/XFERBY.TXT"));
 }
 
-TEST(TerminalDialog, UpArrowDoesNotChooseH) {
+TEST(TerminalDialog, UpArrowAndAltHDoNotChooseH) {
   SmallBbs bbs;
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t));
   ASSERT_TRUE(AtChoicePrompt(t));
   // Up is 0, 72 and 72 is "H": were the second code let through, the handle
-  // path would start and the "n" would land in its field.
+  // path would start and the "n" would land in its field. Alt-H (Esc, "h")
+  // is one extended key too, not an Esc and an "h".
   t.Press(VTERM_KEY_UP);
+  vterm_keyboard_unichar(t.Vt(), 'h', VTERM_MOD_ALT);
   t.Type("n");
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(10).starts_with("Enter The User Number"); })) << t.ScreenText();
   EXPECT_TRUE(t.Row(8).starts_with(kChoicePrompt + "N ")) << t.Row(8);

@@ -242,6 +242,12 @@ std::string TerminalSession::ScreenText() const {
   return out;
 }
 
+std::pair<int, int> TerminalSession::CursorPosition() const {
+  VTermPos pos;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return {pos.row + 1, pos.col + 1};
+}
+
 bool TerminalSession::PenIsPlain() const {
   VTermState* state = vterm_obtain_state(vt_);
   VTermValue v;

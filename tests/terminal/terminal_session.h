@@ -46,6 +46,8 @@ class TerminalSession {
   std::string Row(int row) const;   // all columns, UTF-8
   std::string ScreenText() const;   // every row, trailing blanks removed, "\n" after each
   bool CursorVisible() const { return cursor_visible_; }
+  // 1-based row and column of the terminal's cursor.
+  std::pair<int, int> CursorPosition() const;
   bool AltScreen() const { return alt_screen_; }
   // The pen libvterm would draw new text with: true when plain (default
   // colours, no bold, reverse, underline or blink).
@@ -54,6 +56,9 @@ class TerminalSession {
   std::string KeyBytes(VTermKey key);
 
   void Type(const std::string& text);  // each byte as a character key
+  // libvterm itself, for keys the helpers do not cover; output is sent by
+  // the next helper call.
+  VTerm* Vt() { return vt_; }
   void Press(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
   void PressCtrl(char letter);
   void Signal(int signo);
