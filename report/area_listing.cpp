@@ -35,9 +35,15 @@ void WriteHeadingBlock(TextFile& report, const Text& heading) {
                               kResetColour);
 }
 
+// Written piece by piece: every piece but the description is short enough
+// to need no allocation.
 void WriteEntry(TextFile& report, const DirEntry& entry, int64_t size) {
-  WriteReport(report, kLabelColour + EntryFileName(entry) + kColon + kNumberColour +
-                          PadText(NumberToText(size), kSizeWidth, true) + kSizeColon);
+  WriteReport(report, kLabelColour);
+  WriteReport(report, EntryFileName(entry));
+  WriteReport(report, kColon);
+  WriteReport(report, kNumberColour);
+  WriteReport(report, PadText(NumberToText(size), kSizeWidth, true));
+  WriteReport(report, kSizeColon);
   WrapDescription(report, EntryDescription(entry), kDescriptionWidth, kContinuationIndent);
 }
 

@@ -1,5 +1,7 @@
 #include "report/description_wrap.h"
 
+#include <algorithm>
+
 #include "report/report_colours.h"
 #include "report/report_output.h"
 
@@ -9,17 +11,27 @@ constexpr size_t kDescriptionLimit = 78;
 constexpr char kBlank = ' ';
 
 void WriteDescriptionLine(TextFile& report, const Text& text) {
-  WriteReportLine(report, kDescriptionColour + text + kResetColour);
+  WriteReport(report, kDescriptionColour);
+  WriteReport(report, text);
+  WriteReport(report, kResetColour);
+  WriteReport(report, kLineEnd);
 }
 
 }  // namespace
 
+// One pass over the first 78 characters: leading blanks are dropped, a
+// blank after a blank is dropped, and the one trailing blank that can be
+// left goes last. The same as trimming both ends and collapsing the runs.
 Text CleanDescription(const Text& description) {
-  Text trimmed = TrimLeft(TrimRight(CutText(description, kDescriptionLimit)));
+  size_t end = std::min(description.size(), kDescriptionLimit);
   Text out;
-  out.reserve(trimmed.size());
-  for (char c : trimmed)
-    if (c != kBlank || out.empty() || out.back() != kBlank) out += c;
+  out.reserve(end);
+  for (size_t i = 0; i < end; ++i) {
+    char c = description[i];
+    if (c == kBlank && (out.empty() || out.back() == kBlank)) continue;
+    out += c;
+  }
+  if (!out.empty() && out.back() == kBlank) out.pop_back();
   return out;
 }
 
@@ -47,6 +59,7 @@ void WrapDescription(TextFile& report, const Text& description, int16_t width, i
     rest = TrimLeft(d.substr(w));
   }
   WriteDescriptionLine(report, first);
-  Text continuation(indent > 0 ? static_cast<size_t>(indent) : 0, kBlank);
-  WriteReportLine(report, continuation + kColon + kDescriptionColour + rest + kResetColour);
+  WriteReport(report, Text(indent > 0 ? static_cast<size_t>(indent) : 0, kBlank));
+  WriteReport(report, kColon);
+  WriteDescriptionLine(report, rest);
 }
