@@ -9,8 +9,26 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+namespace {
+
+// Temporary directories are removed when the test program ends, unless
+// XFERBY_KEEP_TEST_DIRS is set (to look at what a failing test left).
+struct TempDirs {
+  std::vector<std::string> paths;
+  ~TempDirs() {
+    if (std::getenv("XFERBY_KEEP_TEST_DIRS") != nullptr) return;
+    std::error_code ec;
+    for (const std::string& p : paths) std::filesystem::remove_all(p, ec);
+  }
+};
+
+TempDirs temp_dirs;
+
+}  // namespace
 
 std::string XferbyBinary() {
   const char* path = std::getenv("XFERBY_BINARY");
@@ -23,6 +41,7 @@ std::string MakeTempDir() {
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (::mkdtemp(buffer.data()) == nullptr) return "";
+  temp_dirs.paths.push_back(buffer.data());
   return buffer.data();
 }
 
