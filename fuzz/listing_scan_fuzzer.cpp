@@ -14,6 +14,7 @@
 #include "report/area_listing.h"
 #include "report/description_wrap.h"
 #include "report/listing_short_name.h"
+#include "text/text_helpers.h"
 
 namespace {
 
@@ -60,6 +61,14 @@ std::string ReportBytes(MemoryFileSystem& fs, TextFile& report) {
   return fs.FileBytes("XFERBY.TXT");
 }
 
+// The cleaning as the steps read: cut to 78, trim both ends, then drop the
+// first blank of every pair of blanks.
+std::string CleanedByTheSteps(const std::string& description) {
+  std::string d = TrimLeft(TrimRight(CutText(description, 78)));
+  for (size_t pair = d.find("  "); pair != std::string::npos; pair = d.find("  ")) d.erase(pair, 1);
+  return d;
+}
+
 // The description written alone: one line when the cleaned text fits the
 // width, otherwise split once, at the last blank within the width (or, with
 // none there, at the width), the rest whole on the continuation line.
@@ -70,9 +79,7 @@ void CheckWrap(MemoryFileSystem& fs, const std::string& description, int16_t wid
   std::string out = ReportBytes(fs, report);
 
   std::string d = CleanDescription(description);
-  FUZZ_CHECK(d.size() <= 78);
-  FUZZ_CHECK(d.empty() || (d.front() != ' ' && d.back() != ' '));
-  FUZZ_CHECK(!Contains(d, "  "));
+  FUZZ_CHECK(d == CleanedByTheSteps(description));
   size_t w = width > 0 ? static_cast<size_t>(width) : 0;
   if (d.size() <= w) {
     FUZZ_CHECK(out == kCyan + d + kReset + kCrLf);
