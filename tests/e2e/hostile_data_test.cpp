@@ -81,6 +81,7 @@ struct HostileBbs {
     options.timeout_ms = 20000;
     ProcessResult r = RunProcess(XferbyBinary(), options);
     EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.err, "");  // nothing from the program's own write-failure path, nor a sanitizer
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "raw ESC on standard output:\n" << r.out;
     for (const std::string& changed : tree_snapshot::Differences(before, tree_snapshot::TakeSnapshot(root)))
       EXPECT_EQ(changed, kReportPath) << "the run changed a file it must not touch";
@@ -498,7 +499,6 @@ TEST(DamagedRecords, LengthBytesAndWholeRecordsGiveTheirDefinedOutcome) {
     bbs.Write();
     ProcessResult r = bbs.Run(c.keys);
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.err, "");
     if (c.screen.empty())
       EXPECT_EQ(r.out, "");
     else
