@@ -95,9 +95,14 @@ int OnTermProp(VTermProp prop, VTermValue* val, void* user) {
   return 1;
 }
 
+int OnBell(void* user) {
+  ++static_cast<TerminalSession*>(user)->bells_;
+  return 1;
+}
+
 namespace {
 const VTermScreenCallbacks kScreenCallbacks = {
-    nullptr, nullptr, nullptr, OnTermProp, nullptr, nullptr, nullptr, nullptr};
+    nullptr, nullptr, nullptr, OnTermProp, OnBell, nullptr, nullptr, nullptr};
 }
 
 TerminalSession::TerminalSession(int rows, int columns) : rows_(rows), columns_(columns) {
@@ -118,6 +123,18 @@ TerminalSession::~TerminalSession() {
   }
   if (master_ >= 0) ::close(master_);
   vterm_free(vt_);
+  if (!stderr_dir_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(stderr_dir_, ignored);
+  }
+}
+
+void TerminalSession::CaptureStderr() {
+  if (stderr_dir_.empty()) stderr_dir_ = MakeTempDir();
+}
+
+std::string TerminalSession::StderrText() const {
+  return stderr_dir_.empty() ? std::string() : ReadHostFile(stderr_dir_ + "/stderr");
 }
 
 bool TerminalSession::Start(const std::string& program, const std::vector<std::string>& args,
@@ -127,6 +144,7 @@ bool TerminalSession::Start(const std::string& program, const std::vector<std::s
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
   const std::string& terminfo = PrivateTerminfo();
+  std::string stderr_path = stderr_dir_.empty() ? std::string() : stderr_dir_ + "/stderr";
   pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) return false;
   if (pid_ == 0) {
@@ -143,6 +161,11 @@ bool TerminalSession::Start(const std::string& program, const std::vector<std::s
     ::setenv("LANG", "C.UTF-8", 1);
     if (!terminfo.empty()) ::setenv("TERMINFO", terminfo.c_str(), 1);
     for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+    if (!stderr_path.empty()) {
+      int fd = ::open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0) ::_exit(126);
+      ::close(fd);
+    }
     if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));

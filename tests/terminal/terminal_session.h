@@ -29,6 +29,11 @@ class TerminalSession {
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
 
+  // Before Start: the child's standard error goes to a file of its own
+  // instead of the terminal, read back with StderrText().
+  void CaptureStderr();
+  std::string StderrText() const;  // "" when not captured or nothing written
+
   // Starts `program` with `args`; `env` is added to TERM and LANG.
   bool Start(const std::string& program, const std::vector<std::string>& args,
              const std::vector<std::pair<std::string, std::string>>& env = {},
@@ -49,6 +54,7 @@ class TerminalSession {
   // 1-based row and column of the terminal's cursor.
   std::pair<int, int> CursorPosition() const;
   bool AltScreen() const { return alt_screen_; }
+  int BellCount() const { return bells_; }  // bells the terminal has sounded
   // The pen libvterm would draw new text with: true when plain (default
   // colours, no bold, reverse, underline or blink).
   bool PenIsPlain() const;
@@ -88,6 +94,9 @@ class TerminalSession {
   double cpu_seconds_ = 0;
   bool cursor_visible_ = true;
   bool alt_screen_ = false;
+  int bells_ = 0;
+  std::string stderr_dir_;  // a temporary directory holding the captured stream
 
   friend int OnTermProp(VTermProp prop, VTermValue* val, void* user);
+  friend int OnBell(void* user);
 };

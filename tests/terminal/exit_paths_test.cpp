@@ -1,0 +1,311 @@
+// Every way a run ends, in a real terminal: the exit code, what is left on
+// the terminal once the program has gone, what reached standard error, and
+// the terminal restored each time.
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "tests/support/process_runner.h"
+#include "tests/terminal/terminal_checks.h"
+#include "tools/fixture_writer.h"
+
+namespace {
+
+const std::string kChoicePrompt = "Search For Uploader By User Handle Or Number (H/N)? ";
+const std::string kSearching = "Searching: Group #0 Area #0 Uploads";
+
+// Drive C: is <root>/c; STATUS.DAT in C:\BBS, the data files in C:\BBS\DATA,
+// one area whose listing holds one upload of JOHN DOE's. The program runs in
+// <root>/run, where the report is written.
+struct ExitBbs {
+  std::string root = MakeTempDir();
+  std::string run = root + "/run";
+  std::string status = root + "/c/BBS/STATUS.DAT";
+  std::string users = root + "/c/BBS/DATA/USER.LST";
+  std::string areas = root + "/c/BBS/DATA/FBOARDS.DAT";
+  std::string listing = root + "/c/FILES/UPLOADS.DIR";
+  std::string report = run + "/XFERBY.TXT";
+
+  ExitBbs() {
+    WriteHostFile(status, StatusRecordBytes({"C:\\BBS\\", "C:\\BBS\\", "C:\\BBS\\DATA\\", 0}));
+    WriteHostFile(users, UserListBytes({"", "SYSOP", "JOHN DOE"}));
+    WriteHostFile(areas, AreaListBytes({{"Uploads", "UPLOADS", "C:\\FILES\\"}}));
+    WriteHostFile(listing, ListingBytes({{"README.TXT", "Read me first", 2, "JOHN DOE"}}));
+    std::filesystem::create_directories(run);
+  }
+  ~ExitBbs() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+
+  // `pauses`: the real pauses, not skipped.
+  bool Start(TerminalSession& t, bool pauses = false) {
+    std::vector<std::pair<std::string, std::string>> env = {{"XFERBY_DRIVE_C", root + "/c"}};
+    if (!pauses) env.emplace_back("XFERBY_NO_DELAY", "1");
+    return t.Start(XferbyBinary(), {"C:\\BBS"}, env, run);
+  }
+
+  std::string Report() const { return ReadHostFile(report); }
+  bool ReportComplete() const { return Report().find("\x1b[1;33mBytes") != std::string::npos; }
+};
+
+bool Has(const std::string& text, const std::string& needle) { return text.find(needle) != std::string::npos; }
+
+bool EndsWith(const std::string& text, const std::string& tail) { return text.ends_with(tail); }
+
+// Which answers the dialog is given before the run is expected to end.
+enum class Answers { kNone, kNumber, kHandle };
+
+// Answers the dialog, each key only once its prompt is up (keys typed
+// earlier would be echoed by the line discipline, not read by the program).
+testing::AssertionResult Answer(TerminalSession& t, Answers answers) {
+  if (answers == Answers::kNone) return testing::AssertionSuccess();
+  if (!t.WaitFor([&] { return t.Row(8).starts_with(kChoicePrompt); }))
+    return testing::AssertionFailure() << "no choice prompt:\n" << t.ScreenText();
+  if (answers == Answers::kNumber) {
+    t.Type("n");
+    return testing::AssertionSuccess();
+  }
+  t.Type("h");
+  if (!t.WaitFor([&] { return t.Row(11).starts_with(": "); }))
+    return testing::AssertionFailure() << "no handle field:\n" << t.ScreenText();
+  t.Type("john doe\r");
+  return testing::AssertionSuccess();
+}
+
+TEST(ExitPaths, NormalEndWritesTheReportAndLeavesNothingBehind) {
+  ExitBbs bbs;
+  TerminalSession t;
+  t.CaptureStderr();
+  ASSERT_TRUE(bbs.Start(t));
+  ASSERT_TRUE(Answer(t, Answers::kHandle));
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  ExpectTerminalRestored(t);
+  EXPECT_EQ(t.ScreenText(), "");
+  EXPECT_EQ(t.StderrText(), "");
+  EXPECT_EQ(t.BellCount(), 0);
+  EXPECT_TRUE(bbs.ReportComplete()) << bbs.Report();
+  EXPECT_TRUE(Has(bbs.Report(), "README.TXT")) << bbs.Report();
+}
+
+struct FailureCase {
+  const char* name;
+  std::function<void(ExitBbs&)> damage;
+  Answers answers;
+  std::string screen_tail;  // the end of what is left on the terminal
+  bool bells;               // read failures sound the bell
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+// Cuts the last record of a file short by one byte.
+void CutLastByte(const std::string& path) {
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) - 1);
+}
+
+class ExitPathsFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(ExitPathsFailure, ExitZeroWithTheMessageLeftStanding) {
+  const FailureCase& c = GetParam();
+  ExitBbs bbs;
+  c.damage(bbs);
+  TerminalSession t;
+  t.CaptureStderr();
+  ASSERT_TRUE(bbs.Start(t));
+  ASSERT_TRUE(Answer(t, c.answers));
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  ExpectTerminalRestored(t);
+  std::string text = t.ScreenText();
+  EXPECT_TRUE(EndsWith(text, c.screen_tail)) << text;
+  EXPECT_EQ(t.StderrText(), "");
+  if (c.bells) {
+    EXPECT_GT(t.BellCount(), 0);
+  } else {
+    EXPECT_EQ(t.BellCount(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExitPathsFailure,
+    testing::Values(
+        FailureCase{"StatusMissing", [](ExitBbs& b) { std::filesystem::remove(b.status); }, Answers::kNone,
+                    "Unable to access STATUS.DAT!\n", true},
+        FailureCase{"StatusShort", [](ExitBbs& b) { CutLastByte(b.status); }, Answers::kNone,
+                    "Unable to read STATUS.DAT!\n", true},
+        FailureCase{"UserListMissing", [](ExitBbs& b) { std::filesystem::remove(b.users); }, Answers::kNumber,
+                    kChoicePrompt + "N\nUnable to access USER.LST!\n", false},
+        FailureCase{"AreaListMissing", [](ExitBbs& b) { std::filesystem::remove(b.areas); }, Answers::kHandle,
+                    ": JOHN DOE\n  Unable to access FBOARDS.DAT!\n", false},
+        FailureCase{"AreaListPartialRecord",
+                    [](ExitBbs& b) {
+                      WriteHostFile(b.areas, ReadHostFile(b.areas) + AreaRecordBytes({"Games", "GAMES", "C:\\FILES\\"}));
+                      CutLastByte(b.areas);
+                    },
+                    Answers::kHandle, kSearching + "Unable to read FBOARDS.DAT!\n", true},
+        FailureCase{"ListingPartialRecord",
+                    [](ExitBbs& b) {
+                      WriteHostFile(b.listing, ReadHostFile(b.listing) + DirEntryBytes({"MORE.ZIP", "More", 1, "X"}));
+                      CutLastByte(b.listing);
+                    },
+                    Answers::kHandle, kSearching + "Unable to read UPLOADS.DIR!\n", true},
+        FailureCase{"ReportCannotBeCreated",
+                    [](ExitBbs& b) { std::filesystem::create_directory(b.report); }, Answers::kHandle,
+                    ": JOHN DOE\n  Unable to create XFERBY.TXT!\n", false}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// A walk that outlasts any test: 20,000 areas, every one over the same
+// listing of 200,000 empty entries (a sparse file, so it costs no disk).
+// A break or signal is acted on when the next area is shown.
+void MakeTheWalkLong(ExitBbs& bbs) {
+  std::string area = AreaRecordBytes({"Uploads", "UPLOADS", "C:\\FILES\\"});
+  std::string all;
+  for (int i = 0; i < 20000; ++i) all += area;
+  WriteHostFile(bbs.areas, all);
+  WriteHostFile(bbs.listing, "");
+  std::filesystem::resize_file(bbs.listing, 200000 * kDirEntrySize);
+}
+
+enum class Phase { kWalk, kReportPause, kUsagePause };
+
+struct EndCase {
+  const char* name;
+  Phase phase;
+  int signo;  // 0: Ctrl-C typed
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class ExitPathsInterrupted : public testing::TestWithParam<EndCase> {};
+
+TEST_P(ExitPathsInterrupted, EndsAtOnceAndRestores) {
+  const EndCase& c = GetParam();
+  ExitBbs bbs;
+  if (c.phase == Phase::kWalk) MakeTheWalkLong(bbs);
+  TerminalSession t;
+  t.CaptureStderr();
+  if (c.phase == Phase::kUsagePause) {
+    ASSERT_TRUE(t.Start(XferbyBinary(), {}));  // the ten-second pause is real
+    ASSERT_TRUE(t.WaitForText("Please read the documentation")) << t.ScreenText();
+  } else {
+    ASSERT_TRUE(bbs.Start(t, /*pauses=*/c.phase == Phase::kReportPause));
+    ASSERT_TRUE(Answer(t, Answers::kHandle));
+  }
+  if (c.phase == Phase::kWalk) {
+    // The walk keeps drawing, so no quiet spell comes: read in short steps.
+    for (int waited = 0; !Has(t.ScreenText(), "Searching: ") && waited < 10000; waited += 20) t.Pump(20);
+    ASSERT_TRUE(Has(t.ScreenText(), "Searching: ")) << t.ScreenText();
+  }
+  // The report is written and closed before its two-second pause.
+  if (c.phase == Phase::kReportPause) {
+    ASSERT_TRUE(t.WaitFor([&] { return bbs.ReportComplete(); })) << t.ScreenText();
+  }
+
+  if (c.signo == 0)
+    t.PressCtrl('c');
+  else
+    t.Signal(c.signo);
+  ASSERT_TRUE(t.WaitExit(5000)) << "still running after the " << (c.signo == 0 ? "break" : "signal");
+  EXPECT_EQ(t.ExitCode(), c.signo == 0 ? 255 : 128 + c.signo);
+  ExpectTerminalRestored(t);
+  EXPECT_EQ(t.StderrText(), "");
+
+  std::string text = t.ScreenText();
+  std::string end = c.signo == 0 ? "^C\n" : "\n";
+  switch (c.phase) {
+    case Phase::kWalk:
+      // The break is seen as the next area is shown: almost always at
+      // "Searching: ", after the window's move has put the cursor in
+      // column 1, so "^C" stands over "Se".
+      if (c.signo == 0) {
+        EXPECT_TRUE(Has(t.Row(13), "rching: ") && Has(t.Row(13), "^C")) << text;
+      } else {
+        EXPECT_TRUE(t.Row(13).starts_with("Searching: ")) << text;
+      }
+      EXPECT_FALSE(bbs.ReportComplete()) << "the walk was not cut short";
+      break;
+    case Phase::kReportPause:
+      EXPECT_TRUE(EndsWith(text, kSearching + end)) << text;
+      break;
+    case Phase::kUsagePause:
+      EXPECT_TRUE(EndsWith(text, "usage of this program.\n" + end)) << text;
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExitPathsInterrupted,
+                         testing::Values(EndCase{"WalkCtrlC", Phase::kWalk, 0},
+                                         EndCase{"WalkTerm", Phase::kWalk, SIGTERM},
+                                         EndCase{"ReportPauseCtrlC", Phase::kReportPause, 0},
+                                         EndCase{"ReportPauseTerm", Phase::kReportPause, SIGTERM},
+                                         EndCase{"ReportPauseHangup", Phase::kReportPause, SIGHUP},
+                                         EndCase{"UsagePauseCtrlC", Phase::kUsagePause, 0}),
+                         [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+// The report on a full disk: the write fails when the buffered report is
+// handed to the file, at the end of the run or at a failure that ends it.
+struct FullDiskCase {
+  const char* name;
+  bool listing_cut;  // the run ends on a listing's read failure instead
+  std::string screen_tail;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class ExitPathsFullDisk : public testing::TestWithParam<FullDiskCase> {};
+
+void PutReportOnAFullDisk(ExitBbs& bbs) {
+  ASSERT_EQ(::symlink("/dev/full", bbs.report.c_str()), 0) << std::strerror(errno);
+}
+
+TEST_P(ExitPathsFullDisk, ExitCode101AndOneLineOnStandardError) {
+  const FullDiskCase& c = GetParam();
+  ExitBbs bbs;
+  PutReportOnAFullDisk(bbs);
+  if (c.listing_cut) {
+    WriteHostFile(bbs.listing, ReadHostFile(bbs.listing) + DirEntryBytes({"MORE.ZIP", "More", 1, "X"}));
+    CutLastByte(bbs.listing);
+  }
+  TerminalSession t;
+  t.CaptureStderr();
+  ASSERT_TRUE(bbs.Start(t));
+  ASSERT_TRUE(Answer(t, Answers::kHandle));
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 101);
+  ExpectTerminalRestored(t);
+  EXPECT_EQ(t.StderrText(), "xferby: XFERBY.TXT: " + std::string(std::strerror(ENOSPC)) + "\n");
+  std::string text = t.ScreenText();
+  EXPECT_TRUE(text.starts_with("╔")) << text;
+  EXPECT_TRUE(EndsWith(text, c.screen_tail)) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExitPathsFullDisk,
+    testing::Values(FullDiskCase{"AtTheEnd", false, kSearching + "\n"},
+                    FullDiskCase{"AtAReadFailure", true, kSearching + "Unable to read UPLOADS.DIR!\n"}),
+    [](const testing::TestParamInfo<FullDiskCase>& info) { return std::string(info.param.name); });
+
+// With standard error on the terminal too, the line comes after the
+// terminal is restored (on the normal screen, where it stays) and before
+// the screen's text.
+TEST(ExitPaths, FullDiskLineStaysOnTheRestoredTerminal) {
+  ExitBbs bbs;
+  PutReportOnAFullDisk(bbs);
+  TerminalSession t;
+  ASSERT_TRUE(bbs.Start(t));
+  ASSERT_TRUE(Answer(t, Answers::kHandle));
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 101);
+  ExpectTerminalRestored(t);
+  std::string text = t.ScreenText();
+  EXPECT_TRUE(text.starts_with("xferby: XFERBY.TXT: " + std::string(std::strerror(ENOSPC)) + "\n╔")) << text;
+  EXPECT_TRUE(EndsWith(text, kSearching + "\n")) << text;
+}
+
+}  // namespace
