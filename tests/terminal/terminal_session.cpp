@@ -92,6 +92,11 @@ int OnTermProp(VTermProp prop, VTermValue* val, void* user) {
   auto* session = static_cast<TerminalSession*>(user);
   if (prop == VTERM_PROP_CURSORVISIBLE) session->cursor_visible_ = val->boolean;
   if (prop == VTERM_PROP_ALTSCREEN) session->alt_screen_ = val->boolean;
+  // A window title or icon name set by anything the program wrote.
+  if (prop == VTERM_PROP_TITLE || prop == VTERM_PROP_ICONNAME) {
+    ++session->title_changes_;
+    if (val->string != nullptr) session->title_ = val->string;
+  }
   return 1;
 }
 

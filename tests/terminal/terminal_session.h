@@ -55,6 +55,9 @@ class TerminalSession {
   std::pair<int, int> CursorPosition() const;
   bool AltScreen() const { return alt_screen_; }
   int BellCount() const { return bells_; }  // bells the terminal has sounded
+  // Window title and icon name changes the program's output made.
+  int TitleChanges() const { return title_changes_; }
+  const std::string& Title() const { return title_; }
   // The pen libvterm would draw new text with: true when plain (default
   // colours, no bold, reverse, underline or blink).
   bool PenIsPlain() const;
@@ -95,6 +98,8 @@ class TerminalSession {
   bool cursor_visible_ = true;
   bool alt_screen_ = false;
   int bells_ = 0;
+  int title_changes_ = 0;
+  std::string title_;
   std::string stderr_dir_;  // a temporary directory holding the captured stream
 
   friend int OnTermProp(VTermProp prop, VTermValue* val, void* user);
