@@ -14,6 +14,7 @@ uint8_t FileMode = 2;
 namespace {
 
 constexpr size_t kReadBufferSize = 64 * 1024;
+constexpr size_t kPageSize = 4096;
 
 int dos_version_override = 0;
 std::vector<TextFile*> open_text_files;
@@ -35,35 +36,44 @@ int OpenWithAccess(RecordFile& file, const std::string& dos_name, uint32_t recor
   return 0;
 }
 
-// Makes at least `need` bytes from `file.position` available in the buffer,
-// reading more when the buffered bytes are used up. Returns an errno.
-int FillBuffer(RecordFile& file, size_t need, size_t* available) {
+// Makes one whole record from `file.position` available in the buffer when
+// the file holds one, reading more once the buffered bytes are used up.
+// Returns an errno; *available is the number of bytes buffered from the
+// position on.
+//
+// The buffer is a carry area, where the unread tail of the last read (less
+// than a record) is moved, followed by the read area. The read area starts
+// at the same offset within a page as the file offset it is read from, so
+// the system copies whole pages to page-aligned memory: as fast as a plain
+// 64 KiB read into a fresh buffer, which a read right after a moved tail
+// is not.
+int FillBuffer(RecordFile& file, size_t* available) {
+  const size_t need = file.record_size;
   int64_t end = file.buffer_offset + static_cast<int64_t>(file.buffer_length);
   size_t have = static_cast<size_t>(end - file.position);
   if (have >= need) {
     *available = have;
     return 0;
   }
-  if (!file.buffer) file.buffer.reset(new uint8_t[std::max(kReadBufferSize, need)]);
-  size_t capacity = std::max(kReadBufferSize, static_cast<size_t>(file.record_size));
-  // Keep the unread tail, then read after it.
-  size_t skip = static_cast<size_t>(file.position - file.buffer_offset);
-  if (have > 0) std::memmove(file.buffer.get(), file.buffer.get() + skip, have);
-  file.buffer_offset = file.position;
-  file.buffer_length = have;
-  while (file.buffer_length < need) {
+  const size_t read_size = std::max(kReadBufferSize, need);
+  if (!file.buffer) file.buffer.reset(new uint8_t[need + kPageSize + read_size]);
+  uint8_t* base = file.buffer.get();
+  uintptr_t carry_end = reinterpret_cast<uintptr_t>(base) + need;
+  size_t start = need + (static_cast<uintptr_t>(end) - carry_end) % kPageSize;
+  if (have > 0) std::memmove(base + start - have, base + (file.position - file.buffer_offset), have);
+  file.buffer_offset = end - static_cast<int64_t>(start);
+  file.buffer_length = start;
+  const size_t limit = start + read_size;
+  int err = 0;
+  while (have < need) {
     size_t got = 0;
-    int err = CurrentFileSystem().Read(file.handle, file.buffer.get() + file.buffer_length,
-                                       capacity - file.buffer_length, &got);
+    err = CurrentFileSystem().Read(file.handle, base + file.buffer_length, limit - file.buffer_length, &got);
     file.buffer_length += got;
-    if (err != 0) {
-      *available = file.buffer_length;
-      return err;
-    }
-    if (got == 0) break;
+    have += got;
+    if (err != 0 || got == 0) break;
   }
-  *available = file.buffer_length;
-  return 0;
+  *available = have;
+  return err;
 }
 
 }  // namespace
@@ -110,9 +120,9 @@ int OpenRecordFileForReading(RecordFile& file, const std::string& dos_name, uint
   return OpenWithAccess(file, dos_name, record_size, FileAccess::Read);
 }
 
-int ReadRecord(RecordFile& file, uint8_t* record) {
+int RefillAndReadRecordInPlace(RecordFile& file, const uint8_t** record) {
   size_t available = 0;
-  int err = FillBuffer(file, file.record_size, &available);
+  int err = FillBuffer(file, &available);
   if (err != 0) {
     file.last_errno = err;
     return DosErrorFromErrno(err, false);
@@ -121,9 +131,16 @@ int ReadRecord(RecordFile& file, uint8_t* record) {
     file.last_errno = EIO;
     return kDosDiskReadError;
   }
-  std::memcpy(record, file.buffer.get() + (file.position - file.buffer_offset), file.record_size);
+  *record = file.buffer.get() + (file.position - file.buffer_offset);
   file.position += file.record_size;
   return 0;
+}
+
+int ReadRecord(RecordFile& file, uint8_t* record) {
+  const uint8_t* in_buffer = nullptr;
+  int err = ReadRecordInPlace(file, &in_buffer);
+  if (err == 0) std::memcpy(record, in_buffer, file.record_size);
+  return err;
 }
 
 int SeekRecord(RecordFile& file, int64_t index) {
@@ -150,7 +167,7 @@ int FileSizeInRecords(RecordFile& file, int64_t* records) {
   return 0;
 }
 
-int AtEndOfFile(RecordFile& file, bool* at_end) {
+int AskedAtEndOfFile(RecordFile& file, bool* at_end) {
   int64_t buffered_end = file.buffer_offset + static_cast<int64_t>(file.buffer_length);
   if (buffered_end > file.position) {
     *at_end = false;

@@ -42,8 +42,8 @@ struct RecordFile {
   uint32_t record_size = 0;
   std::string name;           // the DOS name as opened (cut to 79)
   int64_t position = 0;       // byte offset of the next record
-  int64_t buffer_offset = 0;  // file offset of buffer[0]
-  size_t buffer_length = 0;   // valid bytes in buffer
+  int64_t buffer_offset = 0;  // the file offset buffer[0] stands for (may be before 0)
+  size_t buffer_length = 0;   // buffer[i] is file byte buffer_offset + i, for i below this
   std::unique_ptr<uint8_t[]> buffer;
   int last_errno = 0;         // the system's reason for the last failure
 };
@@ -55,13 +55,57 @@ int OpenRecordFileForReading(RecordFile& file, const std::string& dos_name,
                              uint32_t record_size);
 // Reads the next whole record; a short read fails with kDosDiskReadError.
 int ReadRecord(RecordFile& file, uint8_t* record);
+// The same read without a copy: `*record` points at the record inside the
+// file's buffer and stays valid until the next call on `file`. The common
+// case, a whole record already buffered, is inline.
+inline int ReadRecordInPlace(RecordFile& file, const uint8_t** record);
+// Takes every whole record already buffered after the position, as that
+// many ReadRecordInPlace calls would, without a call per record: they
+// follow each other from `*first`, which stays valid until the next call on
+// `file`. Returns their number (0 when no whole record is buffered); the
+// file system is not asked.
+inline size_t TakeBufferedRecords(RecordFile& file, const uint8_t** first);
 // Moves to record `index`.
 int SeekRecord(RecordFile& file, int64_t index);
 // The file's current size in whole records.
 int FileSizeInRecords(RecordFile& file, int64_t* records);
-// Whether the position has reached the file's current size.
-int AtEndOfFile(RecordFile& file, bool* at_end);
+// Whether the position has reached the file's current size. While
+// buffered bytes are left the answer is no, inline; otherwise the size is
+// asked.
+inline int AtEndOfFile(RecordFile& file, bool* at_end);
 int CloseRecordFile(RecordFile& file);
+
+// The slow halves of the inline calls above: a refill, a size query.
+int RefillAndReadRecordInPlace(RecordFile& file, const uint8_t** record);
+int AskedAtEndOfFile(RecordFile& file, bool* at_end);
+
+// These run once per record of every listing, so their common case must
+// cost no call.
+inline int ReadRecordInPlace(RecordFile& file, const uint8_t** record) {
+  size_t offset = static_cast<size_t>(file.position - file.buffer_offset);
+  if (file.buffer_length >= offset + file.record_size) {
+    *record = file.buffer.get() + offset;
+    file.position += file.record_size;
+    return 0;
+  }
+  return RefillAndReadRecordInPlace(file, record);
+}
+
+inline size_t TakeBufferedRecords(RecordFile& file, const uint8_t** first) {
+  size_t offset = static_cast<size_t>(file.position - file.buffer_offset);
+  size_t count = file.buffer_length > offset ? (file.buffer_length - offset) / file.record_size : 0;
+  *first = file.buffer.get() + offset;
+  file.position += static_cast<int64_t>(count * file.record_size);
+  return count;
+}
+
+inline int AtEndOfFile(RecordFile& file, bool* at_end) {
+  if (file.buffer_offset + static_cast<int64_t>(file.buffer_length) > file.position) {
+    *at_end = false;
+    return 0;
+  }
+  return AskedAtEndOfFile(file, at_end);
+}
 
 // A text file the program writes (the report), buffered. Every end of the
 // run flushes every open text file, so nothing written is lost.

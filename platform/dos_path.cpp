@@ -86,7 +86,9 @@ DosPathParts SplitDosName(const std::string& dos_name,
   return parts;
 }
 
-bool DosNameToHostPath(const std::string& dos_name, std::string* host_path) {
+namespace {
+
+bool ToHostPath(const std::string& dos_name, bool match_case, std::string* host_path) {
   std::string name = dos_name.substr(0, std::min(dos_name.size(), kDosNameLimit));
   // A NUL byte cannot be part of a host path; cutting there would name
   // another file. Past the 79th character it is not part of the name.
@@ -94,8 +96,19 @@ bool DosNameToHostPath(const std::string& dos_name, std::string* host_path) {
   DosPathParts parts = SplitDosName(name, DriveFromEnvironment);
   if (!parts.ok) return false;
   std::string path = parts.root;
-  for (const std::string& c : parts.components) path = Join(path, MatchComponent(path, c));
+  for (const std::string& c : parts.components)
+    path = Join(path, match_case ? MatchComponent(path, c) : c);
   if (path.empty()) path = ".";
   *host_path = path;
   return true;
+}
+
+}  // namespace
+
+bool DosNameToHostPath(const std::string& dos_name, std::string* host_path) {
+  return ToHostPath(dos_name, true, host_path);
+}
+
+bool DosNameToExactHostPath(const std::string& dos_name, std::string* host_path) {
+  return ToHostPath(dos_name, false, host_path);
 }

@@ -26,3 +26,8 @@ DosPathParts SplitDosName(const std::string& dos_name,
 // kept as written, so the open that follows fails as a missing file does.
 // Returns false for a drive letter that has no XFERBY_DRIVE_X variable.
 bool DosNameToHostPath(const std::string& dos_name, std::string* host_path);
+
+// The same host path with every component as written, looking at no
+// directory: what DosNameToHostPath gives whenever that path exists, so an
+// open can try it first and match components only when it fails.
+bool DosNameToExactHostPath(const std::string& dos_name, std::string* host_path);

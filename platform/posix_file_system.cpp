@@ -14,13 +14,20 @@ namespace {
 class PosixFileSystem : public FileSystem {
  public:
   int Open(const std::string& dos_name, FileAccess access, int* handle) override {
-    std::string path;
-    if (!DosNameToHostPath(dos_name, &path)) return ENOENT;
     int flags = access == FileAccess::Read ? O_RDONLY
                 : access == FileAccess::Write ? O_WRONLY
                                               : O_RDWR;
     // O_NONBLOCK keeps a FIFO from holding the open; it is refused below.
-    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    // The name as written first: when that opens, matching the components
+    // would have chosen the same path, and a walk of the area listings
+    // saves a look-up per component.
+    std::string path;
+    int fd = DosNameToExactHostPath(dos_name, &path) ? ::open(path.c_str(), flags) : -1;
+    if (fd < 0) {
+      if (!DosNameToHostPath(dos_name, &path)) return ENOENT;
+      fd = ::open(path.c_str(), flags);
+    }
     // A directory, or a FIFO without a reader opened for writing, is not a
     // file: it fails as a missing one does.
     if (fd < 0) return errno == EISDIR || errno == ENXIO ? ENOENT : errno;
@@ -29,8 +36,9 @@ class PosixFileSystem : public FileSystem {
       ::close(fd);
       return ENOENT;
     }
-    int fl = ::fcntl(fd, F_GETFL);
-    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    // Back to blocking reads. F_SETFL changes only the status flags, and of
+    // those the open set O_NONBLOCK alone, so no F_GETFL is needed first.
+    ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     *handle = fd;
     return 0;
   }
