@@ -1,5 +1,7 @@
 #include "report/area_listing.h"
 
+#include <cstring>
+
 #include "host/share_mode.h"
 #include "platform/console.h"
 #include "platform/run_end.h"
@@ -71,22 +73,32 @@ void ScanAreaListing(const Text& listing_path, const Text& uploader_name, const 
   }
   SetShareMode(ShareDefault);
 
-  DirEntry entry;
+  const UploaderSieve sieve = MakeUploaderSieve(name);
   for (;;) {
     bool at_end = false;
     if (int err = AtEndOfFile(listing, &at_end); err != 0)
       EndRunOnFileError(err, listing.name, listing.last_errno);
     if (at_end) break;
-    if (ReadRecord(listing, entry.bytes) != 0) FailRead(listing, short_name);
-    if (!UploaderIs(entry, name)) continue;
-    if (!section_started) {
-      WriteHeadingBlock(report, heading);
-      section_started = true;
+    const uint8_t* record = nullptr;
+    if (ReadRecordInPlace(listing, &record) != 0) FailRead(listing, short_name);
+    // The records buffered behind it (they follow on from this one) are
+    // taken along, in place: their end-of-file tests and reads would be
+    // answered from the buffer alone. Only a match is copied out.
+    const uint8_t* rest = nullptr;
+    size_t count = 1 + TakeBufferedRecords(listing, &rest);
+    for (size_t i = 0; i < count; ++i, record += kDirEntryBytes) {
+      if (!MayBeUploader(record, sieve) || !UploaderIs(record, name)) continue;
+      DirEntry entry;
+      std::memcpy(entry.bytes, record, kDirEntryBytes);
+      if (!section_started) {
+        WriteHeadingBlock(report, heading);
+        section_started = true;
+      }
+      int64_t size = EntryBlocks(entry) * kBlockBytes;
+      WriteEntry(report, entry, size);
+      bytes += size;
+      files += 1;
     }
-    int64_t size = EntryBlocks(entry) * kBlockBytes;
-    WriteEntry(report, entry, size);
-    bytes += size;
-    files += 1;
   }
 
   if (CloseRecordFile(listing) != 0) {

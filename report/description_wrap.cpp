@@ -24,6 +24,13 @@ void WriteDescriptionLine(TextFile& report, const Text& text) {
 // left goes last. The same as trimming both ends and collapsing the runs.
 Text CleanDescription(const Text& description) {
   size_t end = std::min(description.size(), kDescriptionLimit);
+  // Most descriptions have nothing to drop: no blank at either end and
+  // none after another. A pass without jumps tells, and such a text is
+  // taken as it stands.
+  const char* in = description.data();
+  bool doubled = false;
+  for (size_t i = 1; i < end; ++i) doubled |= (in[i] == kBlank) & (in[i - 1] == kBlank);
+  if (end > 0 && !doubled && in[0] != kBlank && in[end - 1] != kBlank) return Text(in, end);
   Text out;
   out.reserve(end);
   for (size_t i = 0; i < end; ++i) {

@@ -32,17 +32,42 @@ inline uint16_t EntryBlocks(const DirEntry& e) {
   return static_cast<uint16_t>(e.bytes[kBlocksOffset] | e.bytes[kBlocksOffset + 1] << 8);
 }
 
-// Whether the entry's uploader, upper-cased as UpperCase does, is exactly
-// `name` (same length, same bytes). Runs for every record of every
-// listing, so it compares in place instead of building a text.
-inline bool UploaderIs(const DirEntry& e, const Text& name) {
-  size_t length = FieldLength(e.bytes, kUploaderOffset, kUploaderRoom);
+inline uint8_t UpperCaseByte(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
+
+// Whether the uploader of the entry whose 147 bytes are at `record`,
+// upper-cased as UpperCase does, is exactly `name` (same length, same
+// bytes). Runs for every record of every listing, so it compares in place
+// instead of building a text.
+inline bool UploaderIs(const uint8_t* record, const Text& name) {
+  size_t length = FieldLength(record, kUploaderOffset, kUploaderRoom);
   if (length != name.size()) return false;
-  const uint8_t* chars = e.bytes + kUploaderOffset + 1;
-  for (size_t i = 0; i < length; ++i) {
-    uint8_t c = chars[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 32);
-    if (c != static_cast<uint8_t>(name[i])) return false;
-  }
+  const uint8_t* chars = record + kUploaderOffset + 1;
+  for (size_t i = 0; i < length; ++i)
+    if (UpperCaseByte(chars[i]) != static_cast<uint8_t>(name[i])) return false;
   return true;
+}
+inline bool UploaderIs(const DirEntry& e, const Text& name) { return UploaderIs(e.bytes, name); }
+
+// A first test for a scan that runs UploaderIs on every record: the
+// uploader's length byte and first character (its 0x20 bit ignored) against
+// the name's, in one 16-bit comparison. Every entry UploaderIs accepts
+// passes it; nearly every other is turned away by one well-predicted
+// branch, where the length test alone mispredicts whenever the lengths
+// happen to agree.
+struct UploaderSieve {
+  uint16_t wanted = 0;
+  bool passes_all = true;  // for a name the two bytes cannot speak for
+};
+
+inline UploaderSieve MakeUploaderSieve(const Text& name) {
+  UploaderSieve sieve;
+  if (name.empty() || name.size() >= kUploaderRoom) return sieve;
+  sieve.wanted = static_cast<uint16_t>(name.size() | (static_cast<uint8_t>(name[0]) | 0x20) << 8);
+  sieve.passes_all = false;
+  return sieve;
+}
+
+inline bool MayBeUploader(const uint8_t* record, const UploaderSieve& sieve) {
+  uint16_t key = static_cast<uint16_t>(record[kUploaderOffset] | (record[kUploaderOffset + 1] | 0x20) << 8);
+  return sieve.passes_all || key == sieve.wanted;
 }
