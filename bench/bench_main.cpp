@@ -9,6 +9,13 @@
 // The page cache is warmed first and the repetitions are interleaved, so
 // load from other processes falls on all three alike. The medians and the
 // ratios a/b and c/a are printed at the end.
+//
+// XFERBY.TXT is written to a memory-backed directory (/dev/shm, or
+// --report-dir=DIR), as the listings are read from the page cache: on a
+// disk file system, replacing a 1.5 MB file hundreds of times a second
+// makes each truncate wait for the last one's writeback, which a real run
+// never meets. The same phase with the report on the build tree's disk is
+// measured too and printed for comparison.
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +40,7 @@ constexpr size_t kEntrySize = 147;
 const char* const kUploader = "SAM SPADE";  // as typed at the handle prompt
 
 const char* const kReportPhase = "ReportPhase";
+const char* const kReportPhaseOnDisk = "ReportPhaseReportOnDisk";
 const char* const kFloor = "FloorBufferedRead";
 const char* const kNaive = "NaiveRecordRead";
 
@@ -47,7 +55,9 @@ struct BenchSetup {
   int64_t bytes = 0;
   int64_t entries = 0;
   StatusRecord status;
-  std::string report_path;
+  std::string memory_dir;     // where (a) writes XFERBY.TXT
+  bool memory_dir_ours = false;
+  std::string disk_dir;       // DIR/run, for the on-disk comparison
 };
 
 std::string Grouped(int64_t value) {
@@ -60,9 +70,23 @@ std::string Grouped(int64_t value) {
   return out;
 }
 
-// Points drive C: at the BBS, runs in DIR/run (where XFERBY.TXT lands),
-// installs the quiet face and the skipped delays, and loads STATUS.DAT.
-bool Prepare(const std::string& bbs_dir, BenchSetup* setup) {
+// A fresh directory on the memory file system, or "" when there is none.
+std::string MakeMemoryDir() {
+  std::error_code ec;
+  if (!std::filesystem::is_directory("/dev/shm", ec)) return "";
+  char pattern[] = "/dev/shm/xferby-bench-XXXXXX";
+  return ::mkdtemp(pattern) != nullptr ? pattern : "";
+}
+
+bool WorkIn(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::current_path(dir, ec);
+  return !ec;
+}
+
+// Points drive C: at the BBS, chooses where XFERBY.TXT lands, installs the
+// quiet face and the skipped delays, and loads STATUS.DAT.
+bool Prepare(const std::string& bbs_dir, const std::string& report_dir, BenchSetup* setup) {
   std::error_code ec;
   std::filesystem::path root = std::filesystem::absolute(bbs_dir, ec);
   setup->listings = ListingHostPaths(root.string());
@@ -73,18 +97,19 @@ bool Prepare(const std::string& bbs_dir, BenchSetup* setup) {
   setup->bytes = TotalBytes(setup->listings);
   setup->entries = setup->bytes / static_cast<int64_t>(kEntrySize);
   ::setenv("XFERBY_DRIVE_C", (root / "c").c_str(), 1);
-  std::filesystem::path run_dir = root / "run";
-  std::filesystem::create_directories(run_dir, ec);
-  std::filesystem::current_path(run_dir, ec);
-  if (ec) {
-    std::fprintf(stderr, "xferby_bench: cannot work in %s\n", run_dir.c_str());
-    return false;
-  }
-  setup->report_path = (run_dir / "XFERBY.TXT").string();
   static QuietFace face;
   SetFace(&face);
   SetDelayHook(NoDelay);
   LoadStatusFile("C:\\BBS", setup->status);  // ends the run on a failure
+  setup->disk_dir = (root / "run").string();
+  std::filesystem::create_directories(setup->disk_dir, ec);
+  setup->memory_dir = report_dir.empty() ? MakeMemoryDir() : report_dir;
+  setup->memory_dir_ours = report_dir.empty() && !setup->memory_dir.empty();
+  if (setup->memory_dir.empty()) setup->memory_dir = setup->disk_dir;
+  if (!WorkIn(setup->disk_dir) || !WorkIn(setup->memory_dir)) {
+    std::fprintf(stderr, "xferby_bench: cannot work in %s\n", setup->memory_dir.c_str());
+    return false;
+  }
   return true;
 }
 
@@ -96,8 +121,9 @@ bool CheckOnce(const BenchSetup& setup) {
     std::fprintf(stderr, "xferby_bench: the listings could not be read\n");
     return false;
   }
+  WorkIn(setup.memory_dir);
   BuildUploadReport(kUploader, setup.status);
-  int64_t listed = CountReportEntryLines(ReadWholeFile(setup.report_path));
+  int64_t listed = CountReportEntryLines(ReadWholeFile(setup.memory_dir + "/XFERBY.TXT"));
   int64_t expected = CountEntriesBy(setup.listings, kUploader);
   std::printf("Report check: %s entry lines in XFERBY.TXT, %s entries by %s in the listings\n",
               Grouped(listed).c_str(), Grouped(expected).c_str(), kUploader);
@@ -115,10 +141,18 @@ void RegisterAll(const BenchSetup& setup) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * entries);
   };
-  benchmark::RegisterBenchmark(kReportPhase, [&setup, finish](benchmark::State& state) {
-    for (auto _ : state) BuildUploadReport(kUploader, setup.status);
-    finish(state);
-  })->Unit(benchmark::kMillisecond)->UseRealTime();
+  auto report_in = [&setup, finish](const std::string& dir) {
+    return [&setup, finish, dir](benchmark::State& state) {
+      WorkIn(dir);
+      for (auto _ : state) BuildUploadReport(kUploader, setup.status);
+      finish(state);
+    };
+  };
+  benchmark::RegisterBenchmark(kReportPhase, report_in(setup.memory_dir))
+      ->Unit(benchmark::kMillisecond)->UseRealTime();
+  if (setup.memory_dir != setup.disk_dir)
+    benchmark::RegisterBenchmark(kReportPhaseOnDisk, report_in(setup.disk_dir))
+        ->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark(kFloor, [&setup, finish](benchmark::State& state) {
     for (auto _ : state) {
       RawReadResult r = ReadListingsBuffered(setup.listings, kEntrySize);
@@ -153,6 +187,11 @@ void PrintSummary(const BenchSetup& setup, const SummaryReporter& reporter) {
               a / b <= kMaxReportOverFloor ? "met" : "NOT MET");
   std::printf("  c/a = %.1f   (target: at least %.0f)  %s\n", c / a, kMinNaiveOverReport,
               c / a >= kMinNaiveOverReport ? "met" : "NOT MET");
+  std::printf("  XFERBY.TXT written to %s\n", setup.memory_dir.c_str());
+  double disk = reporter.MedianSeconds(kReportPhaseOnDisk);
+  if (disk > 0)
+    std::printf("  for comparison, (a) with XFERBY.TXT on disk in %s: %.1f ms, %.2f times (b)\n",
+                setup.disk_dir.c_str(), disk * 1e3, disk / b);
 }
 
 }  // namespace
@@ -169,26 +208,37 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, args.data());
 
   std::string bbs_dir;
+  std::string report_dir;
   for (int i = 1; i < count; ++i) {
     std::string arg = args[i];
     if (arg.rfind("--bbs=", 0) == 0) {
       bbs_dir = arg.substr(6);
+    } else if (arg.rfind("--report-dir=", 0) == 0) {
+      report_dir = arg.substr(13);
     } else {
       std::fprintf(stderr, "xferby_bench: unknown argument %s\n", arg.c_str());
       return 2;
     }
   }
   if (bbs_dir.empty()) {
-    std::fprintf(stderr, "usage: xferby_bench --bbs=DIR [benchmark flags]  (DIR from make_large_bbs)\n");
+    std::fprintf(stderr,
+                 "usage: xferby_bench --bbs=DIR [--report-dir=DIR] [benchmark flags]  (DIR from make_large_bbs)\n");
     return 2;
   }
 
   static BenchSetup setup;
-  if (!Prepare(bbs_dir, &setup) || !CheckOnce(setup)) return 1;
-  RegisterAll(setup);
-  SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintSummary(setup, reporter);
+  bool ok = Prepare(bbs_dir, report_dir, &setup) && CheckOnce(setup);
+  if (ok) {
+    RegisterAll(setup);
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintSummary(setup, reporter);
+  }
   benchmark::Shutdown();
-  return 0;
+  if (setup.memory_dir_ours) {
+    WorkIn(setup.disk_dir);
+    std::error_code ec;
+    std::filesystem::remove_all(setup.memory_dir, ec);
+  }
+  return ok ? 0 : 1;
 }

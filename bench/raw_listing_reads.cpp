@@ -7,18 +7,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
+constexpr size_t kPageSize = 4096;
 constexpr size_t kTouchedOffset = 97;  // the uploader's length byte
 
 }  // namespace
 
 RawReadResult ReadListingsBuffered(const std::vector<std::string>& host_paths, size_t record_size) {
   RawReadResult result;
-  std::unique_ptr<uint8_t[]> buffer(new uint8_t[kBufferSize]);
+  // Page-aligned, as the reads are, so the system copies whole pages: a
+  // buffer 8 or 16 bytes past a page boundary made every read about four
+  // times slower here, and the floor must not depend on where malloc puts it.
+  std::unique_ptr<uint8_t[]> storage(new uint8_t[kBufferSize + kPageSize]);
+  uint8_t* buffer = storage.get() + (kPageSize - reinterpret_cast<uintptr_t>(storage.get()) % kPageSize) % kPageSize;
   for (const std::string& path : host_paths) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -29,7 +35,7 @@ RawReadResult ReadListingsBuffered(const std::vector<std::string>& host_paths, s
     uint64_t chunk_start = 0;
     uint64_t next_touch = kTouchedOffset;
     for (;;) {
-      ssize_t n = ::read(fd, buffer.get(), kBufferSize);
+      ssize_t n = ::read(fd, buffer, kBufferSize);
       if (n < 0) {
         result.ok = false;
         break;
