@@ -39,16 +39,18 @@ install: build
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-bench build-fuzz
 
-# The report phase against the I/O floor and the naive reader, then the peak
-# memory of whole runs, on generated BBSes kept in build-bench (written once).
+# The report phase against the I/O floor and the naive reader, the peak
+# memory of whole runs, and the terminal face against the scripted one, on
+# generated BBSes kept in build-bench (written once).
 BENCH_BUILD := build-bench
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DXFERBY_BENCH=ON >/dev/null
-	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target xferby xferby_bench make_large_bbs
+	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target xferby xferby_bench make_large_bbs xferby_terminal_timing
 	@$(BENCH_BUILD)/tools/make_large_bbs $(BENCH_BUILD)/large-bbs 500 2000
 	@$(BENCH_BUILD)/tools/make_large_bbs $(BENCH_BUILD)/small-bbs 5 2000
 	@$(BENCH_BUILD)/bench/xferby_bench --bbs=$(BENCH_BUILD)/large-bbs
 	@bench/peak_memory.sh $(BENCH_BUILD)
+	@$(BENCH_BUILD)/bench/xferby_terminal_timing $(BENCH_BUILD)/xferby $(BENCH_BUILD)/large-bbs
 
 # Every fuzz target under AddressSanitizer and UBSan, FUZZ_SECONDS each
 # (default 60). The corpus grows in build-fuzz/corpus/<target>, findings
