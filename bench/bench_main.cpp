@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "bench/listing_files.h"
-#include "bench/quiet_face.h"
+#include "tests/support/quiet_face.h"
 #include "bench/raw_listing_reads.h"
 #include "bench/summary_reporter.h"
 #include "host/status_file.h"

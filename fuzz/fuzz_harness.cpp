@@ -10,24 +10,11 @@
 #include "platform/dos_files.h"
 #include "platform/file_system.h"
 #include "platform/run_end.h"
+#include "tests/support/quiet_face.h"
 
 namespace {
 
-// Keeps the screen model only: no terminal, no keys (a prompt that waits
-// sees the end of input, which the console takes as a break).
-class NullFace : public ConsoleFace {
- public:
-  void ScreenChanged(const Screen&) override {}
-  void DrawNow(const Screen&) override {}
-  bool KeyWaiting() override { return false; }
-  uint8_t ReadKeyByte() override { return 0; }
-  bool WaitForKey() override { return false; }
-  void Bell() override {}
-  void Restore() override {}
-  void ShowFinalText(const Screen&) override {}
-};
-
-NullFace null_face;
+QuietFace quiet_face;
 std::string console_output;
 
 void ThrowRunEnded(int exit_code) { throw FuzzRunEnded{exit_code}; }
@@ -38,7 +25,7 @@ void SkipDelay(int) {}
 void BeginFuzzRun(MemoryFileSystem& fs) {
   ResetScreen(TheScreen());
   FileMode = 2;
-  SetFace(&null_face);
+  SetFace(&quiet_face);
   SetEndRunHook(ThrowRunEnded);
   SetDelayHook(SkipDelay);
   SetFileSystem(&fs);

@@ -1,6 +1,7 @@
 #pragma once
-// A console face that draws nothing and has no keys: the report phase runs
-// against the screen model alone, as it does under the scripted face.
+// A console face that draws nothing and has no keys: the program runs
+// against the screen model alone (benchmarks, fuzz targets). A prompt that
+// waits sees the end of input, which the console takes as a break.
 
 #include "platform/console_face.h"
 
