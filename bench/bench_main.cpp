@@ -10,12 +10,10 @@
 // load from other processes falls on all three alike. The medians and the
 // ratios a/b and c/a are printed at the end.
 //
-// XFERBY.TXT is written to a memory-backed directory (/dev/shm, or
-// --report-dir=DIR), as the listings are read from the page cache: on a
-// disk file system, replacing a 1.5 MB file hundreds of times a second
-// makes each truncate wait for the last one's writeback, which a real run
-// never meets. The same phase with the report on the build tree's disk is
-// measured too and printed for comparison.
+// XFERBY.TXT is written to DIR/run (or --report-dir=DIR) and removed,
+// untimed, before each run, so every run creates it anew as a sysop's
+// does: replacing the file of the run a moment before would time the file
+// system's writeback of that file instead.
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +38,6 @@ constexpr size_t kEntrySize = 147;
 const char* const kUploader = "SAM SPADE";  // as typed at the handle prompt
 
 const char* const kReportPhase = "ReportPhase";
-const char* const kReportPhaseOnDisk = "ReportPhaseReportOnDisk";
 const char* const kFloor = "FloorBufferedRead";
 const char* const kNaive = "NaiveRecordRead";
 
@@ -55,9 +52,7 @@ struct BenchSetup {
   int64_t bytes = 0;
   int64_t entries = 0;
   StatusRecord status;
-  std::string memory_dir;     // where (a) writes XFERBY.TXT
-  bool memory_dir_ours = false;
-  std::string disk_dir;       // DIR/run, for the on-disk comparison
+  std::string report_dir;     // where (a) writes XFERBY.TXT
 };
 
 std::string Grouped(int64_t value) {
@@ -71,13 +66,6 @@ std::string Grouped(int64_t value) {
 }
 
 // A fresh directory on the memory file system, or "" when there is none.
-std::string MakeMemoryDir() {
-  std::error_code ec;
-  if (!std::filesystem::is_directory("/dev/shm", ec)) return "";
-  char pattern[] = "/dev/shm/xferby-bench-XXXXXX";
-  return ::mkdtemp(pattern) != nullptr ? pattern : "";
-}
-
 bool WorkIn(const std::string& dir) {
   std::error_code ec;
   std::filesystem::current_path(dir, ec);
@@ -101,13 +89,10 @@ bool Prepare(const std::string& bbs_dir, const std::string& report_dir, BenchSet
   SetFace(&face);
   SetDelayHook(NoDelay);
   LoadStatusFile("C:\\BBS", setup->status);  // ends the run on a failure
-  setup->disk_dir = (root / "run").string();
-  std::filesystem::create_directories(setup->disk_dir, ec);
-  setup->memory_dir = report_dir.empty() ? MakeMemoryDir() : report_dir;
-  setup->memory_dir_ours = report_dir.empty() && !setup->memory_dir.empty();
-  if (setup->memory_dir.empty()) setup->memory_dir = setup->disk_dir;
-  if (!WorkIn(setup->disk_dir) || !WorkIn(setup->memory_dir)) {
-    std::fprintf(stderr, "xferby_bench: cannot work in %s\n", setup->memory_dir.c_str());
+  setup->report_dir = report_dir.empty() ? (root / "run").string() : report_dir;
+  std::filesystem::create_directories(setup->report_dir, ec);
+  if (!WorkIn(setup->report_dir)) {
+    std::fprintf(stderr, "xferby_bench: cannot work in %s\n", setup->report_dir.c_str());
     return false;
   }
   return true;
@@ -121,9 +106,9 @@ bool CheckOnce(const BenchSetup& setup) {
     std::fprintf(stderr, "xferby_bench: the listings could not be read\n");
     return false;
   }
-  WorkIn(setup.memory_dir);
+  WorkIn(setup.report_dir);
   BuildUploadReport(kUploader, setup.status);
-  int64_t listed = CountReportEntryLines(ReadWholeFile(setup.memory_dir + "/XFERBY.TXT"));
+  int64_t listed = CountReportEntryLines(ReadWholeFile(setup.report_dir + "/XFERBY.TXT"));
   int64_t expected = CountEntriesBy(setup.listings, kUploader);
   std::printf("Report check: %s entry lines in XFERBY.TXT, %s entries by %s in the listings\n",
               Grouped(listed).c_str(), Grouped(expected).c_str(), kUploader);
@@ -144,15 +129,21 @@ void RegisterAll(const BenchSetup& setup) {
   auto report_in = [&setup, finish](const std::string& dir) {
     return [&setup, finish, dir](benchmark::State& state) {
       WorkIn(dir);
-      for (auto _ : state) BuildUploadReport(kUploader, setup.status);
+      for (auto _ : state) {
+        // Each run creates XFERBY.TXT anew, as a sysop's run on a fresh day
+        // does; replacing the file written a moment before would measure
+        // the file system's writeback of the last iteration instead.
+        state.PauseTiming();
+        std::error_code ignored;
+        std::filesystem::remove(dir + "/XFERBY.TXT", ignored);
+        state.ResumeTiming();
+        BuildUploadReport(kUploader, setup.status);
+      }
       finish(state);
     };
   };
-  benchmark::RegisterBenchmark(kReportPhase, report_in(setup.memory_dir))
+  benchmark::RegisterBenchmark(kReportPhase, report_in(setup.report_dir))
       ->Unit(benchmark::kMillisecond)->UseRealTime();
-  if (setup.memory_dir != setup.disk_dir)
-    benchmark::RegisterBenchmark(kReportPhaseOnDisk, report_in(setup.disk_dir))
-        ->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark(kFloor, [&setup, finish](benchmark::State& state) {
     for (auto _ : state) {
       RawReadResult r = ReadListingsBuffered(setup.listings, kEntrySize);
@@ -187,11 +178,7 @@ void PrintSummary(const BenchSetup& setup, const SummaryReporter& reporter) {
               a / b <= kMaxReportOverFloor ? "met" : "NOT MET");
   std::printf("  c/a = %.1f   (target: at least %.0f)  %s\n", c / a, kMinNaiveOverReport,
               c / a >= kMinNaiveOverReport ? "met" : "NOT MET");
-  std::printf("  XFERBY.TXT written to %s\n", setup.memory_dir.c_str());
-  double disk = reporter.MedianSeconds(kReportPhaseOnDisk);
-  if (disk > 0)
-    std::printf("  for comparison, (a) with XFERBY.TXT on disk in %s: %.1f ms, %.2f times (b)\n",
-                setup.disk_dir.c_str(), disk * 1e3, disk / b);
+  std::printf("  XFERBY.TXT written to %s\n", setup.report_dir.c_str());
 }
 
 }  // namespace
@@ -235,10 +222,5 @@ int main(int argc, char** argv) {
     PrintSummary(setup, reporter);
   }
   benchmark::Shutdown();
-  if (setup.memory_dir_ours) {
-    WorkIn(setup.disk_dir);
-    std::error_code ec;
-    std::filesystem::remove_all(setup.memory_dir, ec);
-  }
   return ok ? 0 : 1;
 }
