@@ -7,49 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/expected_report.h"
 #include "tests/support/process_runner.h"
 #include "tools/fixture_writer.h"
 
 namespace {
 
-const std::string kEsc = "\x1b";
-
-std::string Pad(const std::string& text, size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
-std::string Centre77(const std::string& text) {
-  size_t pad = (77 - text.size()) / 2;
-  std::string out = std::string(pad, ' ') + text + std::string(pad, ' ');
-  if (out.size() == 76) out += ' ';
-  return out;
-}
-
-std::string ReportHeader(const std::string& capitalised_name) {
-  return "\r\n" + kEsc + "[1;33mFilecensus" + kEsc + "[0;31m: " + kEsc + "[32mVersion 1.0" + kEsc +
-         "[0m\r\n\r\n" + kEsc + "[1;33;40mFiles Uploaded By " + capitalised_name + kEsc + "[0;31m:" +
-         kEsc + "[0m\r\n";
-}
-
-std::string SectionHeading(const std::string& heading) {
-  return "\r\n\r\n" + kEsc + "[1;33m" + Centre77(heading) + kEsc + "[0m\r\n" + kEsc + "[1;33m" +
-         Centre77(std::string(heading.size(), '-')) + kEsc + "[0m\r\n\r\n" + kEsc +
-         "[32mFilename.Ext: Bytes : Description" + kEsc + "[0m\r\n" + kEsc + "[32m" +
-         std::string(12, '-') + " " + std::string(7, '-') + " " + std::string(56, '-') + kEsc +
-         "[0m\r\n";
-}
-
-std::string EntryLine(const std::string& name, int bytes, const std::string& description) {
-  return kEsc + "[1;33m" + name + kEsc + "[0;31m:" + kEsc + "[32m" + Pad(std::to_string(bytes), 7) +
-         kEsc + "[31m:" + kEsc + "[1;36m" + description + kEsc + "[0m\r\n";
-}
-
-std::string Totals(int files, long bytes) {
-  return "\r\n\r\n" + kEsc + "[32mTotal  Statistics" + kEsc + "[0m\r\n" + kEsc + "[32m" +
-         std::string(17, '-') + kEsc + "[0m\r\n" + kEsc + "[1;33mFiles" + kEsc + "[0;31m: " + kEsc +
-         "[32m" + Pad(std::to_string(files), 10) + kEsc + "[0m\r\n" + kEsc + "[1;33mBytes" + kEsc +
-         "[0;31m: " + kEsc + "[32m" + Pad(std::to_string(bytes), 10) + kEsc + "[0m\r\n\r\n";
-}
+using expected_report::Entry;
+using expected_report::Header;
+using expected_report::Section;
+using expected_report::Totals;
 
 // A small BBS: drive C: is <root>/c, STATUS.DAT in c/bbs (lower case on
 // disk), the data files in c/Bbs/DATA, two areas.
@@ -90,9 +57,9 @@ struct Bbs {
 };
 
 std::string JohnDoeReport() {
-  return ReportHeader("John Doe") + SectionHeading("Group #0 Area #0 Uploads") +
-         EntryLine("README.TXT", 256, "Read me first") + EntryLine("TOOLS.ZIP", 512, "Handy tools") +
-         SectionHeading("Group #1 Area #0 Games") + EntryLine("DOOM.ZIP", 12800, "A game") +
+  return Header("John Doe") + Section("Group #0 Area #0 Uploads") +
+         Entry("README.TXT", 256, "Read me first") + Entry("TOOLS.ZIP", 512, "Handy tools") +
+         Section("Group #1 Area #0 Games") + Entry("DOOM.ZIP", 12800, "A game") +
          Totals(3, 13568);
 }
 
@@ -211,9 +178,9 @@ TEST(WholeRun, StoredHandleLongerThanThirtySixCharactersIsCut) {
                     DirEntryBytes({"FULL.ZIP", "Full handle", 1, long_handle}));
   ProcessResult r = bbs.Run("N\n6\n");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(bbs.Report(), ReportHeader("John Doe The Magnificent Sysop Of Al") +
-                              SectionHeading("Group #0 Area #0 Uploads") +
-                              EntryLine("CUT.ZIP", 128, "Cut handle") + Totals(1, 128));
+  EXPECT_EQ(bbs.Report(), Header("John Doe The Magnificent Sysop Of Al") +
+                              Section("Group #0 Area #0 Uploads") +
+                              Entry("CUT.ZIP", 128, "Cut handle") + Totals(1, 128));
 }
 
 TEST(WholeRun, LowerCaseArgumentAndTrailingBackslashFindStatusFile) {
