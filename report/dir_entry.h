@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "report/record_field.h"
+#include "text/record_field.h"
 #include "text/text_helpers.h"
 
 constexpr uint32_t kDirEntryBytes = 147;
