@@ -1,0 +1,83 @@
+#include "xferstat/svg_bar_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace {
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+std::vector<std::string> BarWidths(const std::string& svg) {
+  std::vector<std::string> widths;
+  const std::regex bar("<rect class=\"bar\"[^>]* width=\"([0-9.]+)%\"");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), bar); it != std::sregex_iterator(); ++it)
+    widths.push_back((*it)[1]);
+  return widths;
+}
+
+TEST(SvgBarChart, OneBarPerValueScaledToTheAxis) {
+  BarChart chart;
+  chart.id = "chart-files";
+  chart.title = "Files per uploader";
+  chart.bars = {{"JOHN DOE", 6, ""}, {"SYSOP", 3, ""}, {"NOBODY", 0, ""}};
+  const std::string svg = DrawBarChart(chart);
+
+  // The axis runs to 6 (ticks 0, 2, 4, 6); bars span 76% of the width.
+  EXPECT_EQ(BarWidths(svg), (std::vector<std::string>{"76.00", "38.00", "0.00"}));
+  EXPECT_EQ(Count(svg, "<rect class=\"bar\""), 3u);
+  EXPECT_EQ(Count(svg, "<text class=\"tick\""), 4u);
+  EXPECT_NE(svg.find("role=\"img\""), std::string::npos);
+  EXPECT_NE(svg.find("aria-label=\"Files per uploader: a bar chart of 3 bars;"), std::string::npos);
+  EXPECT_NE(svg.find("<title>Files per uploader</title>"), std::string::npos);
+  EXPECT_NE(svg.find("<title>JOHN DOE: 6</title>"), std::string::npos);
+  EXPECT_EQ(svg.find("<svg"), 0u);
+  EXPECT_EQ(Count(svg, "<svg"), 1u);
+}
+
+TEST(SvgBarChart, SizesInUnitsAndExactBytesInTheBarTitle) {
+  BarChart chart;
+  chart.id = "chart-bytes";
+  chart.title = "Bytes per area";
+  chart.unit = ChartUnit::kBytes;
+  chart.bars = {{"Games", 1572864, ""}, {"Text", 1920, ""}};
+  const std::string svg = DrawBarChart(chart);
+  EXPECT_NE(svg.find(">1.5 MB</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">1.9 KB</text>"), std::string::npos);
+  EXPECT_NE(svg.find("<title>Games: 1,572,864 bytes</title>"), std::string::npos);
+  EXPECT_NE(svg.find("text-anchor=\"middle\">0.5 MB</text>"), std::string::npos);  // an axis tick
+}
+
+TEST(SvgBarChart, HostLabelsCannotAddMarkup) {
+  BarChart chart;
+  chart.id = "c";
+  chart.title = "Files per area";
+  chart.bars = {{"<script>alert(1)</script>", 1, ""}, {"\"><img src=x onerror=alert(2)>", 2, "&amp;"}};
+  const std::string svg = DrawBarChart(chart);
+  EXPECT_EQ(svg.find("<script"), std::string::npos);
+  EXPECT_EQ(svg.find("<img"), std::string::npos);
+  EXPECT_NE(svg.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+  EXPECT_NE(svg.find("&quot;&gt;&lt;img src=x onerror=alert(2)&gt;"), std::string::npos);
+  EXPECT_NE(svg.find(">&amp;amp;</text>"), std::string::npos);
+}
+
+TEST(SvgBarChart, LargestKeptInOrderAndTheRestSummed) {
+  std::vector<ChartBar> bars;
+  for (uint64_t v : {5, 9, 1, 9, 3, 7}) bars.push_back({"area " + std::to_string(v), v, ""});
+  bars[3].label = "second nine";
+  const auto kept = LargestBarsWithRest(bars, 3, "the other 3 areas");
+  ASSERT_EQ(kept.size(), 4u);
+  EXPECT_EQ(kept[0].label, "area 9");
+  EXPECT_EQ(kept[1].label, "second nine");  // a tie keeps the given order
+  EXPECT_EQ(kept[2].value, 7u);
+  EXPECT_EQ(kept[3].label, "the other 3 areas");
+  EXPECT_EQ(kept[3].value, 5u + 1 + 3);
+
+  EXPECT_EQ(LargestBarsWithRest(bars, 6, "rest").size(), 6u);  // nothing left over: no extra bar
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// Numbers and sizes as the web page shows them.
+
+#include <cstdint>
+#include <string>
+
+// Decimal digits in groups of three: 1234567 -> "1,234,567".
+std::string WithThousands(uint64_t value);
+
+// A size in binary units (1 KB = 1024 bytes): "0 B", "512 B", "1.5 KB",
+// "12 KB", "1,023 KB", "1 MB", "8,192 GB". Below 10 of a unit it keeps one
+// decimal (dropped when it is 0); a figure that would round to 1024 of a unit
+// is shown in the next one.
+std::string FormatSize(uint64_t bytes);
+
+// "1 file", "1,234 files": a count with its noun, singular for one.
+std::string CountWithNoun(uint64_t count, const char* singular, const char* plural);

@@ -1,0 +1,19 @@
+#pragma once
+// The frame of the web page: everything before and after its content.
+
+#include <string>
+
+struct PageHeading {
+  std::string title;  // the heading and the page's <title>; UTF-8
+  std::string query;  // what was asked, as one line of text
+  std::string made;   // when the page was made: local time in ISO 8601
+  std::string totals;  // the totals, one line; "" = none in the header
+};
+
+// From <!DOCTYPE html> to the end of the page's <header> (heading, query,
+// time made, totals). The head holds the stylesheet and a Content-Security-Policy
+// that forbids every script and every resource outside the page, so even a
+// fault in the escaping could not load or run anything.
+std::string PageStart(const PageHeading& heading);
+// Closes the page.
+std::string PageEnd();

@@ -1,0 +1,56 @@
+#include "xferstat/html_table.h"
+
+#include "xferstat/html_escape.h"
+#include "xferstat/html_numbers.h"
+
+HtmlCell TextCell(std::string text) { return HtmlCell{std::move(text), "", ""}; }
+
+HtmlCell NumberCell(uint64_t value) { return HtmlCell{WithThousands(value), "", ""}; }
+
+HtmlCell SizeCell(uint64_t bytes) { return HtmlCell{FormatSize(bytes), std::to_string(bytes), ""}; }
+
+void AppendTableStart(std::string& out, const std::string& caption,
+                      const std::vector<HtmlColumn>& columns) {
+  out += "<div class=\"table-wrap\">\n<table class=\"cards\">\n<caption>";
+  AppendEscapedHtml(out, caption);
+  out += "</caption>\n<thead><tr>";
+  for (const HtmlColumn& column : columns) {
+    out += column.numeric ? "<th scope=\"col\" class=\"num\">" : "<th scope=\"col\">";
+    AppendEscapedHtml(out, column.heading);
+    out += "</th>";
+  }
+  out += "</tr></thead>\n<tbody>\n";
+}
+
+void AppendTableRow(std::string& out, const std::vector<HtmlColumn>& columns,
+                    const std::vector<HtmlCell>& cells) {
+  out += "<tr>";
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const HtmlCell empty;
+    const HtmlCell& cell = i < cells.size() ? cells[i] : empty;
+    std::string css = columns[i].numeric ? "num" : "";
+    if (!cell.css_class.empty()) css += (css.empty() ? "" : " ") + cell.css_class;
+    out += "<td";
+    if (!css.empty()) {
+      out += " class=\"";
+      AppendEscapedHtml(out, css);
+      out += "\"";
+    }
+    out += " data-label=\"";
+    AppendEscapedHtml(out, columns[i].heading);
+    out += "\">";
+    if (!cell.machine_value.empty()) {
+      out += "<data value=\"";
+      AppendEscapedHtml(out, cell.machine_value);
+      out += "\">";
+      AppendEscapedHtml(out, cell.text);
+      out += "</data>";
+    } else {
+      AppendEscapedHtml(out, cell.text);
+    }
+    out += "</td>";
+  }
+  out += "</tr>\n";
+}
+
+void AppendTableEnd(std::string& out) { out += "</tbody>\n</table>\n</div>\n"; }

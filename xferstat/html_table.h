@@ -1,0 +1,32 @@
+#pragma once
+// Tables of the web page. Every cell is plain text, escaped here; sizes are
+// shown in KB/MB/GB with their exact byte count kept in a <data> element.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct HtmlColumn {
+  std::string heading;
+  bool numeric = false;  // right-aligned, never wrapped
+};
+
+struct HtmlCell {
+  std::string text;           // UTF-8, shown as it is
+  std::string machine_value;  // non-empty: wrapped as <data value="...">
+  std::string css_class;      // extra class of the cell ("" = none)
+};
+
+HtmlCell TextCell(std::string text);
+HtmlCell NumberCell(uint64_t value);  // with thousands separators
+HtmlCell SizeCell(uint64_t bytes);    // "1.5 MB", exact bytes as its data value
+
+// <table class="cards"> with a caption, a header row and an open <tbody>.
+// On a narrow screen each row becomes a card whose cells carry their column's
+// heading.
+void AppendTableStart(std::string& out, const std::string& caption,
+                      const std::vector<HtmlColumn>& columns);
+// One <tr>; `cells` holds one cell per column.
+void AppendTableRow(std::string& out, const std::vector<HtmlColumn>& columns,
+                    const std::vector<HtmlCell>& cells);
+void AppendTableEnd(std::string& out);

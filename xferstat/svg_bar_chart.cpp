@@ -1,0 +1,117 @@
+#include "xferstat/svg_bar_chart.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "xferstat/html_escape.h"
+#include "xferstat/html_numbers.h"
+
+namespace {
+
+// The bars span this share of the width; the rest holds the figure after the
+// longest bar.
+constexpr int kBarSpanPercent = 76;
+
+struct Geometry {
+  int row;          // height of one bar's band
+  int label_y;      // baseline of the label, from the top of the band
+  int bar_y;        // top of the bar
+  int bar_height;
+  int figure_y;     // baseline of the figure after the bar
+  const char* css;  // class of the <svg>
+};
+
+constexpr Geometry kFull = {36, 13, 18, 13, 29, "chart"};
+constexpr Geometry kCompact = {26, 11, 14, 7, 21, "chart compact"};
+constexpr int kTop = 4;
+constexpr int kAxisLabelGap = 15;  // from the axis line to the baseline of its labels
+constexpr int kBottom = 6;
+
+// A share of the bar span as an SVG percentage with two decimals ("38.25%"),
+// written without the C library so no locale can change the decimal point.
+std::string Percent(double value, double maximum) {
+  double share = maximum > 0 ? value / maximum : 0;
+  share = std::clamp(share, 0.0, 1.0);
+  auto hundredths = static_cast<long long>(std::llround(share * kBarSpanPercent * 100));
+  std::string fraction = std::to_string(hundredths % 100);
+  if (fraction.size() < 2) fraction.insert(0, "0");
+  return std::to_string(hundredths / 100) + "." + fraction + "%";
+}
+
+std::string Figure(const ChartBar& bar, ChartUnit unit) {
+  if (!bar.value_text.empty()) return bar.value_text;
+  return unit == ChartUnit::kBytes ? FormatSize(bar.value) : WithThousands(bar.value);
+}
+
+std::string ExactFigure(uint64_t value, ChartUnit unit) {
+  return unit == ChartUnit::kBytes ? CountWithNoun(value, "byte", "bytes") : WithThousands(value);
+}
+
+}  // namespace
+
+std::string DrawBarChart(const BarChart& chart) {
+  const Geometry& g = chart.compact ? kCompact : kFull;
+  uint64_t largest = 0;
+  for (const ChartBar& bar : chart.bars) largest = std::max(largest, bar.value);
+  const ChartAxis axis = MakeChartAxis(largest, chart.unit);
+  const int axis_y = kTop + static_cast<int>(chart.bars.size()) * g.row + 2;
+  const int height = axis_y + kAxisLabelGap + kBottom;
+
+  std::string svg;
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"" + std::string(g.css) + "\" id=\"" +
+         chart.id + "\" width=\"100%\" height=\"" + std::to_string(height) +
+         "\" role=\"img\" aria-label=\"";
+  AppendEscapedHtml(svg, chart.title + ": a bar chart of " +
+                             CountWithNoun(chart.bars.size(), "bar", "bars") +
+                             "; the table that follows holds the same figures");
+  svg += "\">\n<title>";
+  AppendEscapedHtml(svg, chart.title);
+  svg += "</title>\n";
+
+  // Grid lines and the axis, under the bars.
+  for (const AxisTick& tick : axis.ticks) {
+    const std::string x = Percent(tick.value, axis.maximum);
+    svg += "<line class=\"grid\" x1=\"" + x + "\" x2=\"" + x + "\" y1=\"" + std::to_string(kTop) +
+           "\" y2=\"" + std::to_string(axis_y) + "\"/>\n";
+  }
+  svg += "<line class=\"axis\" x1=\"0\" x2=\"" + Percent(axis.maximum, axis.maximum) + "\" y1=\"" +
+         std::to_string(axis_y) + "\" y2=\"" + std::to_string(axis_y) + "\"/>\n";
+  for (size_t i = 0; i < axis.ticks.size(); ++i) {
+    const AxisTick& tick = axis.ticks[i];
+    svg += "<text class=\"tick\" x=\"" + Percent(tick.value, axis.maximum) + "\" y=\"" +
+           std::to_string(axis_y + kAxisLabelGap) + "\" text-anchor=\"" +
+           (i == 0 ? "start" : "middle") + "\">";
+    AppendEscapedHtml(svg, tick.label);
+    svg += "</text>\n";
+  }
+
+  for (size_t i = 0; i < chart.bars.size(); ++i) {
+    const ChartBar& bar = chart.bars[i];
+    const int top = kTop + static_cast<int>(i) * g.row;
+    const std::string width = Percent(static_cast<double>(bar.value), axis.maximum);
+    svg += "<text class=\"label\" x=\"0\" y=\"" + std::to_string(top + g.label_y) + "\">";
+    AppendEscapedHtml(svg, bar.label);
+    svg += "</text>\n<rect class=\"bar\" x=\"0\" y=\"" + std::to_string(top + g.bar_y) +
+           "\" width=\"" + width + "\" height=\"" + std::to_string(g.bar_height) + "\"><title>";
+    AppendEscapedHtml(svg, bar.label + ": " + ExactFigure(bar.value, chart.unit));
+    svg += "</title></rect>\n<text class=\"figure\" x=\"" + width + "\" dx=\"6\" y=\"" +
+           std::to_string(top + g.figure_y) + "\">";
+    AppendEscapedHtml(svg, Figure(bar, chart.unit));
+    svg += "</text>\n";
+  }
+  svg += "</svg>\n";
+  return svg;
+}
+
+std::vector<ChartBar> LargestBarsWithRest(std::vector<ChartBar> bars, size_t keep,
+                                          const std::string& rest_label) {
+  std::stable_sort(bars.begin(), bars.end(),
+                   [](const ChartBar& a, const ChartBar& b) { return a.value > b.value; });
+  if (bars.size() <= keep) return bars;
+  ChartBar rest;
+  rest.label = rest_label;
+  for (size_t i = keep; i < bars.size(); ++i) rest.value += bars[i].value;
+  bars.resize(keep);
+  bars.push_back(rest);
+  return bars;
+}
