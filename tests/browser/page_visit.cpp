@@ -1,0 +1,124 @@
+#include "tests/browser/page_visit.h"
+
+#include <fstream>
+
+namespace {
+
+// Run by the browser in the page once it has loaded. The page itself has no
+// script; this is the test's own, sent through the DevTools protocol.
+constexpr const char* kInspectDom = R"js(JSON.stringify((() => {
+  const elements = new Set(['html', 'head', 'meta', 'title', 'style', 'body', 'header', 'main',
+    'footer', 'section', 'h1', 'h2', 'p', 'time', 'div', 'table', 'caption', 'thead', 'tbody',
+    'tr', 'th', 'td', 'data', 'figure', 'figcaption', 'svg', 'line', 'rect', 'text', 'strong']);
+  const attributes = new Set(['lang', 'charset', 'http-equiv', 'content', 'name', 'class', 'id',
+    'scope', 'data-label', 'value', 'datetime', 'xmlns', 'width', 'height', 'role', 'aria-label',
+    'x', 'y', 'x1', 'x2', 'y1', 'y2', 'dx', 'text-anchor']);
+  const unexpected = [];
+  for (const e of document.querySelectorAll('*')) {
+    if (!elements.has(e.localName)) unexpected.push('<' + e.localName + '>');
+    for (const a of e.attributes)
+      if (!attributes.has(a.name)) unexpected.push(e.localName + ' ' + a.name + '="' + a.value + '"');
+  }
+  return {
+    rows: document.querySelectorAll('tbody > tr').length,
+    bars: document.querySelectorAll('svg rect.bar').length,
+    charts: document.querySelectorAll('svg[role="img"][aria-label] > title').length,
+    svgs: document.querySelectorAll('svg').length,
+    tables: document.querySelectorAll('table').length,
+    axis_labels: document.querySelectorAll('svg text.tick').length,
+    unexpected,
+    title: document.title,
+    text: document.body.textContent,
+    page_width: document.documentElement.scrollWidth,
+  };
+})()))js";
+
+std::string FileUrl(const std::string& path) {
+  std::string url = "file://";
+  for (unsigned char c : path) {
+    if (isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      url += static_cast<char>(c);
+    } else {
+      const char* hex = "0123456789ABCDEF";
+      url += '%';
+      url += hex[c >> 4];
+      url += hex[c & 15];
+    }
+  }
+  return url;
+}
+
+// The console errors and foreign requests among the events of `session`.
+void CollectEvents(const HeadlessBrowser& browser, size_t from, const std::string& session,
+                   const std::string& page_url, PageVisit& visit) {
+  for (size_t i = from; i < browser.events.size(); ++i) {
+    const nlohmann::json& event = browser.events[i];
+    if (event.value("sessionId", "") != session) continue;
+    const std::string method = event.value("method", "");
+    const nlohmann::json params = event.value("params", nlohmann::json::object());
+    if (method == "Log.entryAdded" && params["entry"].value("level", "") == "error") {
+      visit.console_errors.push_back(params["entry"].value("text", ""));
+    } else if (method == "Runtime.consoleAPICalled" &&
+               (params.value("type", "") == "error" || params.value("type", "") == "assert")) {
+      visit.console_errors.push_back("console." + params.value("type", "") + ": " + params["args"].dump());
+    } else if (method == "Runtime.exceptionThrown") {
+      visit.console_errors.push_back("exception: " + params["exceptionDetails"].dump());
+    } else if (method == "Network.requestWillBeSent") {
+      const std::string url = params["request"].value("url", "");
+      if (url != page_url) visit.requests.push_back(url);
+    }
+  }
+}
+
+}  // namespace
+
+bool VisitPage(HeadlessBrowser& browser, const std::string& html_path, int width, int height,
+               const std::string& screenshot_path, PageVisit& visit, std::string& error) {
+  nlohmann::json result;
+  if (!SendCommand(browser, "Target.createTarget", {{"url", "about:blank"}}, "", result, error))
+    return false;
+  const std::string target = result.value("targetId", "");
+  if (!SendCommand(browser, "Target.attachToTarget", {{"targetId", target}, {"flatten", true}}, "",
+                   result, error))
+    return false;
+  const std::string session = result.value("sessionId", "");
+  const size_t first_event = browser.events.size();
+  const std::string url = FileUrl(html_path);
+
+  bool ok = true;
+  for (const char* domain : {"Page.enable", "Runtime.enable", "Log.enable", "Network.enable"})
+    ok = ok && SendCommand(browser, domain, nlohmann::json::object(), session, result, error);
+  ok = ok && SendCommand(browser, "Emulation.setDeviceMetricsOverride",
+                         {{"width", width}, {"height", height}, {"deviceScaleFactor", 1},
+                          {"mobile", width < 600}},
+                         session, result, error);
+  const size_t before_navigation = browser.events.size();
+  ok = ok && SendCommand(browser, "Page.navigate", {{"url", url}}, session, result, error);
+  if (ok && result.contains("errorText")) {
+    error = "the page did not load: " + result["errorText"].get<std::string>();
+    ok = false;
+  }
+  ok = ok && WaitForEvent(browser, "Page.loadEventFired", session, before_navigation, error);
+  ok = ok && SendCommand(browser, "Runtime.evaluate", {{"expression", kInspectDom}, {"returnByValue", true}},
+                         session, result, error);
+  if (ok) {
+    visit.dom = nlohmann::json::parse(result["result"].value("value", ""), nullptr, false);
+    if (visit.dom.is_discarded() || !visit.dom.is_object()) {
+      error = "the DOM could not be read: " + result.dump();
+      ok = false;
+    }
+  }
+  ok = ok && SendCommand(browser, "Page.captureScreenshot", {{"format", "png"}}, session, result, error);
+  if (ok) {
+    std::ofstream out(screenshot_path, std::ios::binary | std::ios::trunc);
+    out << DecodeBase64(result.value("data", ""));
+    if (!out) {
+      error = "cannot write " + screenshot_path;
+      ok = false;
+    }
+  }
+  CollectEvents(browser, first_event, session, url, visit);
+  std::string ignored;
+  SendCommand(browser, "Target.closeTarget", {{"targetId", target}}, "", result, ignored);
+  return ok;
+}
