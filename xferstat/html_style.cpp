@@ -10,6 +10,10 @@ header{border-bottom:2px solid var(--line);padding-bottom:.6rem;margin-bottom:1r
 h1{font-size:1.7rem;line-height:1.2;margin:.2rem 0 .5rem;overflow-wrap:anywhere}
 h2{font-size:1.15rem;margin:1.8rem 0 .5rem;overflow-wrap:anywhere}
 p{margin:.25rem 0}
+main{display:flex;flex-direction:column}
+main>*{min-width:0}
+.summary{order:-1;margin-bottom:1rem}
+.where,.area-total{color:var(--muted)}
 .query,.made{color:var(--muted);overflow-wrap:anywhere}
 .totals{font-size:1.05rem;margin:.5rem 0}
 .charts{display:grid;gap:1.2rem;grid-template-columns:repeat(auto-fit,minmax(17rem,1fr));margin:1rem 0 1.5rem}
@@ -38,8 +42,8 @@ h1{font-size:1.4rem}
 table.cards thead{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0)}
 table.cards,table.cards tbody,table.cards tr,table.cards td{display:block;width:100%}
 table.cards tr{border-bottom:1px solid var(--line);padding:.3rem 0}
-table.cards td{border:0;padding:.1rem .3rem;text-align:left;white-space:normal}
-table.cards td::before{content:attr(data-label) ": ";color:var(--muted)}
+table.cards td{display:grid;grid-template-columns:6.5em 1fr;gap:.5em;border:0;padding:.1rem .3rem;text-align:left;white-space:normal}
+table.cards td::before{content:attr(data-label);color:var(--muted)}
 }
 @media print{
 :root{color-scheme:light;--fg:#000;--bg:#fff;--muted:#333;--line:#999;--zebra:#eee;--bar:#555;--warn:#000}

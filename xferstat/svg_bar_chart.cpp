@@ -107,6 +107,11 @@ std::vector<ChartBar> LargestBarsWithRest(std::vector<ChartBar> bars, size_t kee
                                           const std::string& rest_label) {
   std::stable_sort(bars.begin(), bars.end(),
                    [](const ChartBar& a, const ChartBar& b) { return a.value > b.value; });
+  return FirstBarsWithRest(std::move(bars), keep, rest_label);
+}
+
+std::vector<ChartBar> FirstBarsWithRest(std::vector<ChartBar> bars, size_t keep,
+                                        const std::string& rest_label) {
   if (bars.size() <= keep) return bars;
   ChartBar rest;
   rest.label = rest_label;

@@ -31,6 +31,10 @@ struct BarChart {
 // value axis. Every bar is a <rect class="bar"> with a <title> of its exact figure.
 std::string DrawBarChart(const BarChart& chart);
 
+// The first `keep` bars as given and, when some are left over, one more bar
+// `rest_label` holding the sum of the others.
+std::vector<ChartBar> FirstBarsWithRest(std::vector<ChartBar> bars, size_t keep,
+                                        const std::string& rest_label);
 // The `keep` largest bars (ties in their given order), in descending order,
 // and, when some are left over, one more bar `rest_label` holding their sum.
 std::vector<ChartBar> LargestBarsWithRest(std::vector<ChartBar> bars, size_t keep,

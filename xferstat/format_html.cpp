@@ -1,0 +1,242 @@
+// html: one self-contained UTF-8 page for a board's web site. Tables are
+// written as the events arrive; the summary (totals and charts) is written at
+// the end, after them in the file, and shown first by the stylesheet.
+
+#include <string>
+#include <vector>
+
+#include "platform/local_time.h"
+#include "xferstat/formats.h"
+#include "xferstat/host_text.h"
+#include "xferstat/html_escape.h"
+#include "xferstat/html_numbers.h"
+#include "xferstat/html_page.h"
+#include "xferstat/html_table.h"
+#include "xferstat/svg_bar_chart.h"
+
+namespace {
+
+// Charts of many rows show the largest this many and one bar for the rest.
+constexpr size_t kChartBars = 30;
+
+const std::vector<HtmlColumn> kFileColumns = {
+    {"File", false}, {"Size", true}, {"Uploader", false}, {"Description", false}};
+const std::vector<HtmlColumn> kTopColumns = {
+    {"Rank", true}, {"Uploader", false}, {"Files", true}, {"Size", true}, {"Areas", true}};
+const std::vector<HtmlColumn> kAreaColumns = {
+    {"Group", true}, {"Area", true},  {"Title", false}, {"Listing", false},  {"Status", false},
+    {"Entries", true}, {"Files", true}, {"Size", true}, {"Uploaders", true}};
+const std::vector<HtmlColumn> kDupeColumns = {{"Name", false}, {"Group", true}, {"Area", true},
+                                              {"Title", false}, {"Uploader", false}, {"Size", true}};
+
+uint64_t Unsigned(int64_t n) { return n > 0 ? static_cast<uint64_t>(n) : 0; }
+
+std::string AreaTitle(const AreaRef& area) {
+  return area.title.empty() ? std::string("(no title)") : HostText(area.title);
+}
+
+std::string AreaPlace(const AreaRef& area) {
+  return "group " + std::to_string(area.group) + ", area " + std::to_string(area.number);
+}
+
+// "12 files, 1.5 MB (1,572,864 bytes)"
+std::string FilesAndSize(int64_t files, int64_t bytes) {
+  std::string text = CountWithNoun(Unsigned(files), "file", "files") + ", " + FormatSize(Unsigned(bytes));
+  if (bytes >= 1024) text += " (" + CountWithNoun(Unsigned(bytes), "byte", "bytes") + ")";
+  return text;
+}
+
+HtmlCell StatusCell(AreaStatus status) {
+  HtmlCell cell = TextCell(AreaStatusName(status));
+  cell.css_class = std::string("status-") + AreaStatusName(status);
+  return cell;
+}
+
+void AppendParagraph(std::string& out, const char* css_class, const std::string& text) {
+  out += "<p class=\"";
+  out += css_class;
+  out += "\">";
+  AppendEscapedHtml(out, text);
+  out += "</p>\n";
+}
+
+void AppendChart(std::string& out, const BarChart& chart) {
+  if (chart.bars.empty()) return;
+  out += "<figure>\n<figcaption>";
+  AppendEscapedHtml(out, chart.title);
+  out += "</figcaption>\n";
+  out += DrawBarChart(chart);
+  out += "</figure>\n";
+}
+
+class HtmlFormat : public ReportFormat {
+ public:
+  explicit HtmlFormat(const FormatContext& context) : out_(*context.out) {}
+
+  void Begin(const Query& query) override {
+    query_ = query;
+    std::string page = PageStart({query.title, query.description, LocalTimeIso8601(WallClockSeconds()), ""});
+    switch (query.view) {
+      case View::Files: break;
+      case View::Top:
+        AppendTableStart(page, query.by == TopMeasure::Bytes ? "Uploaders ranked by size"
+                                                             : "Uploaders ranked by files",
+                         kTopColumns);
+        break;
+      case View::Areas: AppendTableStart(page, "Areas", kAreaColumns); break;
+      case View::Dupes: AppendTableStart(page, "File names found more than once", kDupeColumns); break;
+    }
+    out_.Put(page);
+  }
+
+  void AreaBegun(const AreaRef& area) override {
+    std::string html = "<section class=\"area\">\n<h2>";
+    AppendEscapedHtml(html, AreaTitle(area));
+    html += "</h2>\n";
+    AppendParagraph(html, "where", "Group " + std::to_string(area.group) + ", area " +
+                                       std::to_string(area.number) + " · " + HostText(area.listing));
+    out_.Put(html);
+    table_open_ = false;
+  }
+
+  void Entry(const AreaRef& area, const FileRow& file) override {
+    std::string html;
+    if (!table_open_) {
+      AppendTableStart(html, "Files in " + AreaTitle(area), kFileColumns);
+      table_open_ = true;
+    }
+    AppendTableRow(html, kFileColumns,
+                   {TextCell(HostText(file.name)), SizeCell(Unsigned(file.bytes)),
+                    TextCell(HostText(file.uploader)), TextCell(HostText(file.description))});
+    out_.Put(html);
+  }
+
+  void AreaEnded(const AreaRef& area, AreaStatus status, const AreaTotals& totals) override {
+    std::string html;
+    if (table_open_) AppendTableEnd(html);
+    table_open_ = false;
+    if (status == AreaStatus::Missing)
+      AppendParagraph(html, "status-missing", "The listing could not be opened.");
+    if (status == AreaStatus::Unreadable)
+      AppendParagraph(html, "status-unreadable",
+                      "The listing could not be read to its end; the entries before that are listed.");
+    AppendParagraph(html, "area-total", FilesAndSize(totals.files, totals.bytes));
+    html += "</section>\n";
+    out_.Put(html);
+
+    ChartBar bar{AreaTitle(area) + " (" + AreaPlace(area) + ")", Unsigned(totals.files), ""};
+    bar.value_text = CountWithNoun(bar.value, "file", "files") + " · " + FormatSize(Unsigned(totals.bytes));
+    if (status != AreaStatus::Ok) bar.value_text += std::string(" · ") + AreaStatusName(status);
+    first_chart_.push_back(bar);
+  }
+
+  void UploaderRanked(const UploaderRow& row) override {
+    std::string html;
+    AppendTableRow(html, kTopColumns,
+                   {NumberCell(Unsigned(row.rank)), TextCell(HostText(row.uploader)),
+                    NumberCell(Unsigned(row.files)), SizeCell(Unsigned(row.bytes)), NumberCell(Unsigned(row.areas))});
+    out_.Put(html);
+    const std::string label = HostText(row.uploader);
+    first_chart_.push_back({label, Unsigned(row.files), ""});
+    second_chart_.push_back({label, Unsigned(row.bytes), ""});
+  }
+
+  void AreaListed(const AreaRow& row) override {
+    std::string html;
+    AppendTableRow(html, kAreaColumns,
+                   {NumberCell(Unsigned(row.area.group)), NumberCell(Unsigned(row.area.number)),
+                    TextCell(AreaTitle(row.area)), TextCell(HostText(row.area.listing)), StatusCell(row.status),
+                    NumberCell(Unsigned(row.entries)), NumberCell(Unsigned(row.files)),
+                    SizeCell(Unsigned(row.bytes)), NumberCell(Unsigned(row.uploaders))});
+    out_.Put(html);
+    ++areas_listed_;
+    if (row.status == AreaStatus::Missing || row.status == AreaStatus::Unreadable) ++areas_failed_;
+    first_chart_.push_back({AreaTitle(row.area) + " (" + AreaPlace(row.area) + ")", Unsigned(row.bytes), ""});
+  }
+
+  void DupeFound(const DupeGroup& dupe) override {
+    std::string html;
+    const std::string name = HostText(dupe.name);
+    for (const DupePlace& place : dupe.places)
+      AppendTableRow(html, kDupeColumns,
+                     {TextCell(name), NumberCell(Unsigned(place.area.group)), NumberCell(Unsigned(place.area.number)),
+                      TextCell(AreaTitle(place.area)), TextCell(HostText(place.uploader)),
+                      SizeCell(Unsigned(place.bytes))});
+    dupe_places_ += dupe.places.size();
+    out_.Put(html);
+  }
+
+  void End(const Summary& summary) override {
+    std::string html;
+    if (query_.view != View::Files) AppendTableEnd(html);
+    html += "<section class=\"summary\">\n";
+    AppendParagraph(html, "totals", TotalsText(summary));
+    if (summary.total_files == 0) AppendParagraph(html, "empty", "No entry was selected.");
+    html += "<div class=\"charts\">\n";
+    AppendCharts(html);
+    html += "</div>\n</section>\n";
+    html += PageEnd();
+    out_.Put(html);
+  }
+
+ private:
+  std::string TotalsText(const Summary& summary) const {
+    const std::string selected = FilesAndSize(summary.total_files, summary.total_bytes);
+    switch (query_.view) {
+      case View::Files:
+        return selected + " in " + CountWithNoun(Unsigned(summary.rows), "area", "areas");
+      case View::Top:
+        return selected + "; " + CountWithNoun(Unsigned(summary.rows), "uploader", "uploaders") + " shown";
+      case View::Areas: {
+        std::string text = selected + " in " + CountWithNoun(areas_listed_, "area", "areas");
+        if (areas_failed_ > 0)
+          text += "; " + CountWithNoun(areas_failed_, "listing", "listings") + " could not be read";
+        return text;
+      }
+      case View::Dupes:
+        return CountWithNoun(Unsigned(summary.rows), "file name", "file names") + " found more than once, in " +
+               CountWithNoun(dupe_places_, "place", "places") + "; " + selected + " selected";
+    }
+    return selected;
+  }
+
+  void AppendCharts(std::string& html) {
+    switch (query_.view) {
+      case View::Files: {
+        BarChart chart{"chart-area-files", "Selected files per area", ChartUnit::kCount, true, first_chart_};
+        AppendChart(html, chart);
+        break;
+      }
+      case View::Top: {
+        const std::string rest = "The other " + std::to_string(first_chart_.size() - std::min(first_chart_.size(), kChartBars)) + " uploaders";
+        AppendChart(html, {"chart-uploader-files", "Files per uploader", ChartUnit::kCount, false,
+                           FirstBarsWithRest(first_chart_, kChartBars, rest)});
+        AppendChart(html, {"chart-uploader-bytes", "Size per uploader", ChartUnit::kBytes, false,
+                           FirstBarsWithRest(second_chart_, kChartBars, rest)});
+        break;
+      }
+      case View::Areas: {
+        const std::string rest = "The other " + std::to_string(first_chart_.size() - std::min(first_chart_.size(), kChartBars)) + " areas";
+        AppendChart(html, {"chart-area-bytes", "Size per area", ChartUnit::kBytes, false,
+                           LargestBarsWithRest(first_chart_, kChartBars, rest)});
+        break;
+      }
+      case View::Dupes: break;
+    }
+  }
+
+  OutputStream& out_;
+  Query query_;
+  bool table_open_ = false;
+  std::vector<ChartBar> first_chart_;   // files: per area; top: files; areas: bytes
+  std::vector<ChartBar> second_chart_;  // top: bytes
+  uint64_t areas_listed_ = 0;
+  uint64_t areas_failed_ = 0;
+  uint64_t dupe_places_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ReportFormat> MakeHtmlFormat(const FormatContext& context) {
+  return std::make_unique<HtmlFormat>(context);
+}
