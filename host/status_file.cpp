@@ -17,22 +17,33 @@ constexpr int kOpenAttempts = 11;
 
 }  // namespace
 
-void LoadStatusFile(const Text& dir, StatusRecord& status) {
-  Text name = CutText(dir + "\\STATUS.DAT", kTextLimit);
+StatusReadEnd ReadStatusFile(const Text& dir, StatusRecord& status, Text* file_name) {
+  *file_name = CutText(dir + "\\STATUS.DAT", kTextLimit);
   SetShareMode(ShareReadDenyNone);
   RecordFile file;
   bool opened = false;
   // The host may hold the file for a moment; the open is retried at once.
   for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
-    opened = OpenRecordFile(file, name, kStatusRecordBytes) == 0;
-  if (!opened) Fail("\a\a\aUnable to access STATUS.DAT!");
+    opened = OpenRecordFile(file, *file_name, kStatusRecordBytes) == 0;
+  if (!opened) return StatusReadEnd::OpenFailed;
   SetShareMode(ShareDefault);
-  if (ReadRecord(file, status.bytes) != 0) {
-    ConsoleWriteLine("\a\a\aUnable to read STATUS.DAT!");
-    if (CloseRecordFile(file) != 0) ConsoleWriteLine("\a\a\aUnable to close STATUS.DAT!");
-    EndRun(0);
+  if (ReadRecord(file, status.bytes) != 0)
+    return CloseRecordFile(file) != 0 ? StatusReadEnd::ReadAndCloseFailed : StatusReadEnd::ReadFailed;
+  if (CloseRecordFile(file) != 0) return StatusReadEnd::CloseFailed;
+  return StatusReadEnd::Read;
+}
+
+void LoadStatusFile(const Text& dir, StatusRecord& status) {
+  Text name;
+  switch (ReadStatusFile(dir, status, &name)) {
+    case StatusReadEnd::Read: return;
+    case StatusReadEnd::OpenFailed: Fail("\a\a\aUnable to access STATUS.DAT!");
+    case StatusReadEnd::ReadFailed: Fail("\a\a\aUnable to read STATUS.DAT!");
+    case StatusReadEnd::ReadAndCloseFailed:
+      ConsoleWriteLine("\a\a\aUnable to read STATUS.DAT!");
+      Fail("\a\a\aUnable to close STATUS.DAT!");
+    case StatusReadEnd::CloseFailed: Fail("\a\a\aUnable to close STATUS.DAT!");
   }
-  if (CloseRecordFile(file) != 0) Fail("\a\a\aUnable to close STATUS.DAT!");
 }
 
 Text ResolveDataDir(const StatusRecord& status, const Text& file_name) {

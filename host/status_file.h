@@ -4,7 +4,12 @@
 #include "host/status_record.h"
 #include "text/text_helpers.h"
 
-// Reads the record from `dir` + "\STATUS.DAT"; every failure ends the run.
+enum class StatusReadEnd { Read, OpenFailed, ReadFailed, ReadAndCloseFailed, CloseFailed };
+
+// Reads the record from `dir` + "\STATUS.DAT" (cut to 79 characters) and
+// closes the file, reporting nothing; `*file_name` is the name opened.
+StatusReadEnd ReadStatusFile(const Text& dir, StatusRecord& status, Text* file_name);
+// The same; every failure is shown and ends the run.
 void LoadStatusFile(const Text& dir, StatusRecord& status);
 // The directory in which the data file `file_name` is to be opened, at most
 // 79 characters; the caller appends the name directly.

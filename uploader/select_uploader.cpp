@@ -1,11 +1,10 @@
 #include "uploader/select_uploader.h"
 
 #include "console/keyboard.h"
-#include "host/share_mode.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/run_end.h"
-#include "uploader/user_record.h"
+#include "uploader/user_list.h"
 
 namespace {
 
@@ -43,40 +42,32 @@ Text AskForHandle() {
   }
 }
 
-// The highest user number, from the file's size now: another program may
-// add users while the prompt is open.
-int32_t HighestUserNumber(RecordFile& file) {
-  int64_t records = 0;
-  if (int err = FileSizeInRecords(file, &records)) EndRunOnFileError(err, file.name, file.last_errno);
-  return static_cast<int32_t>(records - 1);
+int32_t Highest(RecordFile& file) {
+  int32_t highest = 0;
+  if (int err = HighestUserNumber(file, &highest)) EndRunOnFileError(err, file.name, file.last_errno);
+  return highest;
 }
 
 Text LookUpHandle(const Text& user_list_dir) {
   RecordFile file;
-  SetShareMode(ShareReadDenyNone);
-  if (OpenRecordFile(file, user_list_dir + "USER.LST", kUserRecordBytes) != 0)
-    Fail("Unable to access USER.LST!");
-  SetShareMode(ShareDefault);
+  if (OpenUserList(file, user_list_dir) != 0) Fail("Unable to access USER.LST!");
 
-  AskOnRows10And11("Enter The User Number To Search For (Range: 1-" +
-                   NumberToText(HighestUserNumber(file)) + ")");
+  AskOnRows10And11("Enter The User Number To Search For (Range: 1-" + NumberToText(Highest(file)) + ")");
   int32_t number;
   for (;;) {
-    int width = static_cast<int>(NumberToText(HighestUserNumber(file)).size());
+    int width = static_cast<int>(NumberToText(Highest(file)).size());
     number = ParseNumber(ReadField(DigitChars, width));
-    if (number >= 1 && number <= HighestUserNumber(file)) break;
+    if (number >= 1 && number <= Highest(file)) break;
   }
 
-  if (int err = SeekRecord(file, number)) EndRunOnFileError(err, file.name, file.last_errno);
-  UserRecord user;
-  if (ReadRecord(file, user.bytes) != 0) {
+  Text handle;
+  bool seek_failed = false;
+  if (int err = ReadUserHandle(file, number, &handle, &seek_failed); err != 0) {
+    if (seek_failed) EndRunOnFileError(err, file.name, file.last_errno);
     ConsoleWriteLine("\a\a\aUnable to read USER.LST!");
     if (CloseRecordFile(file) != 0) ConsoleWriteLine("\a\a\aUnable to close USER.LST!");
     EndRun(0);
   }
-  // Listing entries are matched on their upper-cased uploader field, so a
-  // handle stored in mixed case must be upper-cased to be found at all.
-  Text handle = UpperCase(UserHandle(user));
   if (CloseRecordFile(file) != 0) Fail("Unable to close USER.LST!");
   return handle;
 }
