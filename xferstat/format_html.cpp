@@ -171,7 +171,7 @@ class HtmlFormat : public ReportFormat {
     if (query_.view != View::Files) AppendTableEnd(html);
     html += "<section class=\"summary\">\n";
     AppendParagraph(html, "totals", TotalsText(summary));
-    if (summary.total_files == 0) AppendParagraph(html, "empty", "No entry was selected.");
+    if (summary.rows == 0) AppendParagraph(html, "empty", EmptyText());
     html += "<div class=\"charts\">\n";
     AppendCharts(html);
     html += "</div>\n</section>\n";
@@ -198,6 +198,14 @@ class HtmlFormat : public ReportFormat {
                CountWithNoun(dupe_places_, "place", "places") + "; " + selected + " selected";
     }
     return selected;
+  }
+
+  const char* EmptyText() const {
+    switch (query_.view) {
+      case View::Areas: return "No area matched.";
+      case View::Dupes: return "No file name occurs more than once.";
+      default: return "No entry was selected.";
+    }
   }
 
   void AppendCharts(std::string& html) {

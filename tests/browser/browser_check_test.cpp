@@ -1,0 +1,176 @@
+// The web pages of every view, written by xferstat from the demo BBS and
+// from a host whose text is hostile, loaded in headless Chromium at a
+// desktop's and a phone's window size. Each page must load with no console
+// error and no request beyond itself, hold the table rows and chart bars its
+// data calls for, make no element or attribute out of host text, fit the
+// window's width, and leave a screenshot in the build tree.
+//
+// A browser that cannot run fails the check: it never passes unseen.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/browser/page_visit.h"
+#include "tests/support/process_runner.h"
+#include "tools/fixture_writer.h"
+#include "xferstat/html_check.h"
+
+namespace {
+
+// Where pages and screenshots go: build/browser-check.
+std::string OutputDir() {
+  const std::string dir = BROWSER_CHECK_DIR;
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+struct Viewport {
+  int width;
+  int height;
+};
+constexpr Viewport kViewports[] = {{1280, 800}, {390, 844}};
+
+// What one page must hold.
+struct ExpectedPage {
+  std::string name;               // file names: <name>.html, <name>-<w>x<h>.png
+  std::vector<std::string> args;  // the view's options
+  int rows;                       // table rows
+  int bars;                       // chart bars
+  int charts;
+  std::vector<std::string> texts;  // host texts the page shows as text
+};
+
+class BrowserCheck : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    browser_ = new HeadlessBrowser;
+    const std::string dir = OutputDir();
+    std::filesystem::remove_all(dir + "/profile");
+    if (!StartBrowser(*browser_, dir + "/profile", dir + "/chromium.log", start_error_)) {
+      delete browser_;
+      browser_ = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    if (browser_ != nullptr) StopBrowser(*browser_);
+    delete browser_;
+    browser_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_NE(browser_, nullptr)
+        << "The browser check cannot run: " << start_error_
+        << ". It needs Debian's chromium package (tools/install-deps.sh installs it); "
+           "XFERBY_CHROMIUM may name another Chromium binary.";
+  }
+
+  // Writes the page with xferstat, loads it at both sizes and checks it.
+  void CheckPage(const std::string& drive_c, const ExpectedPage& expected,
+                 const std::vector<std::string>& extra_args = {}) {
+    SCOPED_TRACE(expected.name);
+    const std::string dir = OutputDir();
+    const std::string html_path = std::filesystem::absolute(dir + "/" + expected.name + ".html");
+    ProcessOptions options;
+    options.args = expected.args;
+    options.args.insert(options.args.end(), extra_args.begin(), extra_args.end());
+    options.args.insert(options.args.end(), {"-q", "--format", "html", "-o", html_path, "C:\\BBS"});
+    options.env = {{"XFERBY_DRIVE_C", drive_c}};
+    const ProcessResult run = RunProcess(XFERSTAT_BINARY, options);
+    ASSERT_LE(run.exit_code, 1) << run.err;
+    std::string why;
+    EXPECT_TRUE(HtmlPageIsClean(ReadHostFile(html_path), &why)) << why;
+
+    for (const Viewport& viewport : kViewports) {
+      SCOPED_TRACE(std::to_string(viewport.width) + "x" + std::to_string(viewport.height));
+      const std::string shot = dir + "/" + expected.name + "-" + std::to_string(viewport.width) + "x" +
+                               std::to_string(viewport.height) + ".png";
+      std::filesystem::remove(shot);
+      PageVisit visit;
+      std::string error;
+      ASSERT_TRUE(VisitPage(*browser_, html_path, viewport.width, viewport.height, shot, visit, error))
+          << error;
+      EXPECT_EQ(visit.console_errors, std::vector<std::string>{});
+      EXPECT_EQ(visit.requests, std::vector<std::string>{});
+      EXPECT_EQ(visit.dom["unexpected"], nlohmann::json::array()) << "elements or attributes from host text";
+      EXPECT_EQ(visit.dom["rows"], expected.rows);
+      EXPECT_EQ(visit.dom["bars"], expected.bars);
+      EXPECT_EQ(visit.dom["charts"], expected.charts);
+      EXPECT_LE(visit.dom["page_width"].get<int>(), viewport.width) << "the page is wider than the window";
+      const std::string text = visit.dom.value("text", "");
+      for (const std::string& host_text : expected.texts)
+        EXPECT_NE(text.find(host_text), std::string::npos) << "not shown as text: " << host_text;
+      EXPECT_EQ(ReadHostFile(shot).substr(0, 8), "\x89PNG\r\n\x1A\n") << shot;
+    }
+  }
+
+  static HeadlessBrowser* browser_;
+  static std::string start_error_;
+};
+
+HeadlessBrowser* BrowserCheck::browser_ = nullptr;
+std::string BrowserCheck::start_error_;
+
+// The demo BBS of `make run`: 14 selected files in 6 areas shown (one of
+// them missing), 4 uploader keys, 7 areas, no name twice.
+TEST_F(BrowserCheck, DemoBbsPagesOfEveryView) {
+  const std::string root = MakeTempDir();
+  ProcessOptions writer;
+  writer.args = {root};
+  ASSERT_EQ(RunProcess(DEMO_WRITER_BINARY, writer).exit_code, 0);
+  const ExpectedPage pages[] = {
+      {"demo-files", {}, 14, 6, 1, {"New Uploads", "PKZ204G.EXE", "The archiver everybody uses"}},
+      {"demo-top", {"--top", "0"}, 4, 8, 2, {"JOHN DOE", "SYSOP"}},
+      {"demo-areas", {"--areas"}, 7, 7, 1, {"CD-ROM Shelf", "missing", "skipped"}},
+      {"demo-dupes", {"--dupes"}, 0, 0, 0, {"No file name occurs more than once."}},
+  };
+  for (const ExpectedPage& page : pages) CheckPage(root + "/c", page);
+}
+
+// A host whose titles, file names, descriptions and uploaders hold markup,
+// references and code page 437 control glyphs, and a --title of markup.
+TEST_F(BrowserCheck, HostileHostTextStaysText) {
+  const std::string root = MakeTempDir();
+  const std::string script = "<script>alert(1)</script>";
+  const std::string img = "\"><img src=x onerror=alert(1)>";
+  const std::string glyphs = "\x01\x02\x7F\xC9\xCD\xBB\xDB";  // ☺☻⌂╔═╗█
+  StatusFixture status{"C:\\BBS\\", "C:\\BBS\\", "C:\\BBS\\DATA\\", 0};
+  const std::vector<AreaFixture> areas = {
+      {script, "SCRIPT", "C:\\FILES\\", 0, 0},
+      {img, "IMG", "C:\\FILES\\", 0, 2},
+      {"&amp;\x03" "4 " + glyphs, "<I>", "C:\\FILES\\", 0, 2},  // listing missing
+  };
+  const std::vector<EntryFixture> first = {
+      {"<b>X</b>.ZIP", img, 10, "<script>alert(2)</script>"},
+      {"AMP.TXT", "&amp; &lt; " + glyphs, 1, "&amp;" + glyphs},
+      {"SAME.ZIP", "the first of two", 5, "<script>alert(2)</script>"},
+  };
+  const std::vector<EntryFixture> second = {
+      {"SAME.ZIP", "<a href=http://example.com/>link</a>", 7, "\"><img src=x onerror=alert(3)>"},
+  };
+  for (const auto& [path, bytes] : std::vector<std::pair<std::string, std::string>>{
+           {"/c/bbs/status.dat", StatusRecordBytes(status)},
+           {"/c/bbs/data/user.lst", UserListBytes({"", "SYSOP"})},
+           {"/c/bbs/data/fboards.dat", AreaListBytes(areas)},
+           {"/c/files/script.dir", ListingBytes(first)},
+           {"/c/files/img.dir", ListingBytes(second)},
+       })
+    ASSERT_TRUE(WriteHostFile(root + path, bytes)) << path;
+
+  const std::string shown_glyphs = "☺☻⌂╔═╗█";
+  const std::string title = "<script>alert(3)</script> & \"Board\"";
+  const ExpectedPage pages[] = {
+      {"hostile-files", {}, 4, 3, 1,
+       {title, script, img, "<b>X</b>.ZIP", "&amp; &lt; " + shown_glyphs, "<a href=http://example.com/>link</a>",
+        "&amp; " + shown_glyphs}},
+      {"hostile-top", {"--top", "0"}, 3, 6, 2,
+       {"<SCRIPT>ALERT(2)</SCRIPT>", "\"><IMG SRC=X ONERROR=ALERT(3)>", "&AMP;" + shown_glyphs}},
+      {"hostile-areas", {"--areas"}, 3, 3, 1, {script, img, "C:\\FILES\\<I>.DIR", "missing"}},
+      {"hostile-dupes", {"--dupes"}, 2, 0, 0, {"SAME.ZIP", script, img}},
+  };
+  for (const ExpectedPage& page : pages) CheckPage(root + "/c", page, {"--title", title});
+}
+
+}  // namespace
