@@ -124,10 +124,11 @@ class HtmlFormat : public ReportFormat {
     html += "</section>\n";
     out_.Put(html);
 
-    ChartBar bar{AreaTitle(area) + " (" + AreaPlace(area) + ")", Unsigned(totals.files), ""};
-    bar.value_text = CountWithNoun(bar.value, "file", "files") + " · " + FormatSize(Unsigned(totals.bytes));
-    if (status != AreaStatus::Ok) bar.value_text += std::string(" · ") + AreaStatusName(status);
-    first_chart_.push_back(bar);
+    // The figure after a small bar is the file count alone, to fit beside the
+    // longest bar on a phone; the size and any trouble go on the label's line.
+    std::string label = AreaTitle(area) + " (" + AreaPlace(area) + ") · " + FormatSize(Unsigned(totals.bytes));
+    if (status != AreaStatus::Ok) label += std::string(" · listing ") + AreaStatusName(status);
+    first_chart_.push_back({label, Unsigned(totals.files), ""});
   }
 
   void UploaderRanked(const UploaderRow& row) override {

@@ -40,7 +40,7 @@ tbody tr:nth-child(even){background:var(--zebra)}
 body{padding:.7rem .8rem 1.5rem;font-size:14px}
 h1{font-size:1.4rem}
 table.cards thead{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0)}
-table.cards,table.cards tbody,table.cards tr,table.cards td{display:block;width:100%}
+table.cards,table.cards caption,table.cards tbody,table.cards tr,table.cards td{display:block;width:100%}
 table.cards tr{border-bottom:1px solid var(--line);padding:.3rem 0}
 table.cards td{display:grid;grid-template-columns:6.5em 1fr;gap:.5em;border:0;padding:.1rem .3rem;text-align:left;white-space:normal}
 table.cards td::before{content:attr(data-label);color:var(--muted)}
