@@ -9,10 +9,10 @@ namespace {
 
 constexpr int kOpenAttempts = 11;
 
-// Failure messages end the run with exit code 0, without a pause.
-[[noreturn]] void Fail(const char* message) {
+// A failure message ends the run at once, without a pause.
+[[noreturn]] void Fail(const char* message, FileStep step, const RecordFile& file, int dos_error) {
   ConsoleWriteLine(message);
-  EndRun(0);
+  EndRunOnReportedFailure(step, file.name, dos_error, file.last_errno);
 }
 
 }  // namespace
@@ -21,18 +21,19 @@ void LoadStatusFile(const Text& dir, StatusRecord& status) {
   Text name = CutText(dir + "\\STATUS.DAT", kTextLimit);
   SetShareMode(ShareReadDenyNone);
   RecordFile file;
-  bool opened = false;
+  int err = 0;
   // The host may hold the file for a moment; the open is retried at once.
-  for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
-    opened = OpenRecordFile(file, name, kStatusRecordBytes) == 0;
-  if (!opened) Fail("\a\a\aUnable to access STATUS.DAT!");
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt)
+    if ((err = OpenRecordFile(file, name, kStatusRecordBytes)) == 0) break;
+  if (err != 0) Fail("\a\a\aUnable to access STATUS.DAT!", FileStep::Open, file, err);
   SetShareMode(ShareDefault);
-  if (ReadRecord(file, status.bytes) != 0) {
+  if ((err = ReadRecord(file, status.bytes)) != 0) {
+    int read_errno = file.last_errno;
     ConsoleWriteLine("\a\a\aUnable to read STATUS.DAT!");
     if (CloseRecordFile(file) != 0) ConsoleWriteLine("\a\a\aUnable to close STATUS.DAT!");
-    EndRun(0);
+    EndRunOnReportedFailure(FileStep::Read, file.name, err, read_errno);
   }
-  if (CloseRecordFile(file) != 0) Fail("\a\a\aUnable to close STATUS.DAT!");
+  if ((err = CloseRecordFile(file)) != 0) Fail("\a\a\aUnable to close STATUS.DAT!", FileStep::Close, file, err);
 }
 
 Text ResolveDataDir(const StatusRecord& status, const Text& file_name) {

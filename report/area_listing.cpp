@@ -50,10 +50,11 @@ void WriteEntry(TextFile& report, const DirEntry& entry, int64_t size) {
 }
 
 // A failed read: the listing is closed and the run ends.
-[[noreturn]] void FailRead(RecordFile& listing, const Text& short_name) {
+[[noreturn]] void FailRead(RecordFile& listing, const Text& short_name, int dos_error) {
+  int read_errno = listing.last_errno;
   ConsoleWriteLine("\a\a\aUnable to read " + short_name + "!");
   if (CloseRecordFile(listing) != 0) ConsoleWriteLine("\a\a\aUnable to close " + short_name + "!");
-  EndRun(0);
+  EndRunOnReportedFailure(FileStep::Read, listing.name, dos_error, read_errno);
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ void ScanAreaListing(const Text& listing_path, const Text& uploader_name, const 
       EndRunOnFileError(err, listing.name, listing.last_errno);
     if (at_end) break;
     const uint8_t* record = nullptr;
-    if (ReadRecordInPlace(listing, &record) != 0) FailRead(listing, short_name);
+    if (int err = ReadRecordInPlace(listing, &record)) FailRead(listing, short_name, err);
     // The records buffered behind it (they follow on from this one) are
     // taken along, in place: their end-of-file tests and reads would be
     // answered from the buffer alone. Only a match is copied out.
@@ -101,8 +102,8 @@ void ScanAreaListing(const Text& listing_path, const Text& uploader_name, const 
     }
   }
 
-  if (CloseRecordFile(listing) != 0) {
+  if (int err = CloseRecordFile(listing)) {
     ConsoleWriteLine("Unable to close " + short_name + "!");
-    EndRun(0);
+    EndRunOnReportedFailure(FileStep::Close, listing.name, err, listing.last_errno);
   }
 }

@@ -13,9 +13,9 @@ constexpr int kHandleLength = 36;
 constexpr uint8_t kFieldForeground = 0;  // black
 constexpr uint8_t kFieldBackground = 3;  // cyan
 
-[[noreturn]] void Fail(const char* message) {
+[[noreturn]] void Fail(const char* message, FileStep step, const RecordFile& file, int dos_error) {
   ConsoleWriteLine(message);
-  EndRun(0);
+  EndRunOnReportedFailure(step, file.name, dos_error, file.last_errno);
 }
 
 // Rows 10 and 11 hold the question and the ": " before the field.
@@ -54,8 +54,8 @@ int32_t HighestUserNumber(RecordFile& file) {
 Text LookUpHandle(const Text& user_list_dir) {
   RecordFile file;
   SetShareMode(ShareReadDenyNone);
-  if (OpenRecordFile(file, user_list_dir + "USER.LST", kUserRecordBytes) != 0)
-    Fail("Unable to access USER.LST!");
+  if (int err = OpenRecordFile(file, user_list_dir + "USER.LST", kUserRecordBytes))
+    Fail("Unable to access USER.LST!", FileStep::Open, file, err);
   SetShareMode(ShareDefault);
 
   AskOnRows10And11("Enter The User Number To Search For (Range: 1-" +
@@ -69,15 +69,16 @@ Text LookUpHandle(const Text& user_list_dir) {
 
   if (int err = SeekRecord(file, number)) EndRunOnFileError(err, file.name, file.last_errno);
   UserRecord user;
-  if (ReadRecord(file, user.bytes) != 0) {
+  if (int err = ReadRecord(file, user.bytes)) {
+    int read_errno = file.last_errno;
     ConsoleWriteLine("\a\a\aUnable to read USER.LST!");
     if (CloseRecordFile(file) != 0) ConsoleWriteLine("\a\a\aUnable to close USER.LST!");
-    EndRun(0);
+    EndRunOnReportedFailure(FileStep::Read, file.name, err, read_errno);
   }
   // Listing entries are matched on their upper-cased uploader field, so a
   // handle stored in mixed case must be upper-cased to be found at all.
   Text handle = UpperCase(UserHandle(user));
-  if (CloseRecordFile(file) != 0) Fail("Unable to close USER.LST!");
+  if (int err = CloseRecordFile(file)) Fail("Unable to close USER.LST!", FileStep::Close, file, err);
   return handle;
 }
 

@@ -107,7 +107,7 @@ TEST(WholeRun, MissingUserListOnTheNumberPathIsReported) {
   bbs.Write();
   std::filesystem::remove(bbs.root + "/c/bbs/data/user.lst");
   ProcessResult r = bbs.Run("N\n");
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_TRUE(ScreenHas(r.out, "Search For Uploader By User Handle Or Number (H/N)? N\n"
                                "Unable to access USER.LST!\n"))
       << r.out;
@@ -224,7 +224,7 @@ TEST(UsageScreen, NoArgumentOrTwoArgumentsShowTheUsageText) {
     Bbs bbs;
     bbs.Write();
     ProcessResult r = bbs.Run("", args);
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.out, UsageScreen());
   }
 }
