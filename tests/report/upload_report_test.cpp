@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "report/area_record.h"
 #include "tests/report/report_test_support.h"
 
 namespace {
@@ -215,6 +216,32 @@ TEST_F(UploadReport, RecordsAppendedDuringTheWalkAreRead) {
   Run();
   EXPECT_EQ(Report(), Header("John Doe") + kSectionA + Entry("LATE.ZIP", "    128", "Late") + kSectionB +
                           Totals("         3", "       896"));
+}
+
+TEST_F(UploadReport, FilesCutBelowTheReadPositionEndTheirLoopsAndTheWalkGoesOn) {
+  // Both files are longer than one read, so each first read leaves part of
+  // a record buffered behind its whole ones; each is cut below that point
+  // once the read has returned. Of FBOARDS.DAT's 500 areas, 0 and 1 are
+  // scanned and the rest skipped; A.DIR holds 500 entries, the first by the
+  // uploader.
+  std::vector<AreaFixture> areas(500, AreaFixture{"S", "S", "C:\\L\\", 0x01, 0});
+  areas[0] = {"A", "A", "C:\\L\\", 0, 0};
+  areas[1] = {"B", "B", "C:\\L\\", 0, 0};
+  const std::string area_list = AreaListBytes(areas);
+  std::vector<EntryFixture> entries(500, kOther);
+  entries[0] = kReadme;
+  const std::string listing = ListingBytes(entries);
+  ASSERT_GT(area_list.size(), 64u * 1024);
+  ASSERT_GT(listing.size(), 64u * 1024);
+  AddHostFile(kAreaList, area_list);
+  AddHostFile("C:\\L\\A.DIR", listing);
+  AddHostFile("C:\\L\\B.DIR", DirEntryBytes(kTools));
+  CutDuringRun(kAreaList, 10 * kAreaRecordBytes);
+  CutDuringRun("C:\\L\\A.DIR", 10 * kDirEntrySize);
+  Run();
+  EXPECT_EQ(Report(), Header("John Doe") + kSectionA + kSectionB + Totals("         2", "       768"));
+  EXPECT_EQ(console.Output(), Searching({"Group #0 Area #0 A", "Group #0 Area #1 B"}));
+  EXPECT_EQ(console.Delays(), std::vector<int>{2000});
 }
 
 TEST_F(UploadReport, MissingAreaListEndsRunBeforeTheReportIsCreated) {
