@@ -9,31 +9,53 @@ namespace {
 
 constexpr int kOpenAttempts = 11;
 
-// A failure message ends the run at once, without a pause.
-[[noreturn]] void Fail(const char* message, FileStep step, const RecordFile& file, int dos_error) {
-  ConsoleWriteLine(message);
-  EndRunOnReportedFailure(step, file.name, dos_error, file.last_errno);
-}
-
 }  // namespace
 
-void LoadStatusFile(const Text& dir, StatusRecord& status) {
-  Text name = CutText(dir + "\\STATUS.DAT", kTextLimit);
+StatusReadResult ReadStatusFile(const Text& dir, StatusRecord& status) {
+  StatusReadResult r;
+  r.file_name = CutText(dir + "\\STATUS.DAT", kTextLimit);
   SetShareMode(ShareReadDenyNone);
   RecordFile file;
-  int err = 0;
   // The host may hold the file for a moment; the open is retried at once.
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt)
-    if ((err = OpenRecordFile(file, name, kStatusRecordBytes)) == 0) break;
-  if (err != 0) Fail("\a\a\aUnable to access STATUS.DAT!", FileStep::Open, file, err);
-  SetShareMode(ShareDefault);
-  if ((err = ReadRecord(file, status.bytes)) != 0) {
-    int read_errno = file.last_errno;
-    ConsoleWriteLine("\a\a\aUnable to read STATUS.DAT!");
-    if (CloseRecordFile(file) != 0) ConsoleWriteLine("\a\a\aUnable to close STATUS.DAT!");
-    EndRunOnReportedFailure(FileStep::Read, file.name, err, read_errno);
+    if ((r.dos_error = OpenRecordFile(file, r.file_name, kStatusRecordBytes)) == 0) break;
+  r.file_name = file.name;
+  if (r.dos_error != 0) {
+    r.end = StatusReadEnd::OpenFailed;
+    r.sys_errno = file.last_errno;
+    return r;
   }
-  if ((err = CloseRecordFile(file)) != 0) Fail("\a\a\aUnable to close STATUS.DAT!", FileStep::Close, file, err);
+  SetShareMode(ShareDefault);
+  if ((r.dos_error = ReadRecord(file, status.bytes)) != 0) {
+    r.sys_errno = file.last_errno;
+    r.end = CloseRecordFile(file) != 0 ? StatusReadEnd::ReadAndCloseFailed : StatusReadEnd::ReadFailed;
+    return r;
+  }
+  if ((r.dos_error = CloseRecordFile(file)) != 0) {
+    r.end = StatusReadEnd::CloseFailed;
+    r.sys_errno = file.last_errno;
+  }
+  return r;
+}
+
+void LoadStatusFile(const Text& dir, StatusRecord& status) {
+  StatusReadResult r = ReadStatusFile(dir, status);
+  FileStep step = FileStep::Open;
+  switch (r.end) {
+    case StatusReadEnd::Read: return;
+    case StatusReadEnd::OpenFailed: ConsoleWriteLine("\a\a\aUnable to access STATUS.DAT!"); break;
+    case StatusReadEnd::ReadFailed:
+    case StatusReadEnd::ReadAndCloseFailed:
+      ConsoleWriteLine("\a\a\aUnable to read STATUS.DAT!");
+      if (r.end == StatusReadEnd::ReadAndCloseFailed) ConsoleWriteLine("\a\a\aUnable to close STATUS.DAT!");
+      step = FileStep::Read;
+      break;
+    case StatusReadEnd::CloseFailed:
+      ConsoleWriteLine("\a\a\aUnable to close STATUS.DAT!");
+      step = FileStep::Close;
+      break;
+  }
+  EndRunOnReportedFailure(step, r.file_name, r.dos_error, r.sys_errno);
 }
 
 Text ResolveDataDir(const StatusRecord& status, const Text& file_name) {

@@ -10,11 +10,11 @@ namespace {
 constexpr size_t kDescriptionLimit = 78;
 constexpr char kBlank = ' ';
 
-void WriteDescriptionLine(TextFile& report, const Text& text) {
-  WriteReport(report, kDescriptionColour);
-  WriteReport(report, text);
-  WriteReport(report, kResetColour);
-  WriteReport(report, kLineEnd);
+void AppendDescriptionLine(Text& out, const Text& text) {
+  out += kDescriptionColour;
+  out += text;
+  out += kResetColour;
+  out += kLineEnd;
 }
 
 }  // namespace
@@ -43,10 +43,16 @@ Text CleanDescription(const Text& description) {
 }
 
 void WrapDescription(TextFile& report, const Text& description, int16_t width, int16_t indent) {
+  Text out;
+  AppendWrappedDescription(out, description, width, indent);
+  WriteReport(report, out);
+}
+
+void AppendWrappedDescription(Text& out, const Text& description, int16_t width, int16_t indent) {
   Text d = CleanDescription(description);
   size_t w = width > 0 ? static_cast<size_t>(width) : 0;
   if (d.size() <= w) {
-    WriteDescriptionLine(report, d);
+    AppendDescriptionLine(out, d);
     return;
   }
   // The split point: the last blank among the first w characters. A blank
@@ -65,8 +71,8 @@ void WrapDescription(TextFile& report, const Text& description, int16_t width, i
     first = d.substr(0, w);
     rest = TrimLeft(d.substr(w));
   }
-  WriteDescriptionLine(report, first);
-  WriteReport(report, Text(indent > 0 ? static_cast<size_t>(indent) : 0, kBlank));
-  WriteReport(report, kColon);
-  WriteDescriptionLine(report, rest);
+  AppendDescriptionLine(out, first);
+  out.append(indent > 0 ? static_cast<size_t>(indent) : 0, kBlank);
+  out += kColon;
+  AppendDescriptionLine(out, rest);
 }

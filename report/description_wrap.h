@@ -13,6 +13,8 @@
 // the column is cut at the width) and the rest goes whole onto one
 // continuation line: `indent` blanks, a red colon, the rest.
 void WrapDescription(TextFile& report, const Text& description, int16_t width, int16_t indent);
+// The same lines appended to `out`.
+void AppendWrappedDescription(Text& out, const Text& description, int16_t width, int16_t indent);
 
 // The cleaning step alone.
 Text CleanDescription(const Text& description);

@@ -1,25 +1,25 @@
 #include "report/upload_report.h"
 
 #include <cstdint>
+#include <cstring>
 
-#include "app/program_identity.h"
 #include "host/share_mode.h"
 #include "host/status_file.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/run_end.h"
+#include "platform/record_loop.h"
+#include "report/area_heading.h"
 #include "report/area_listing.h"
 #include "report/area_record.h"
 #include "report/listing_path.h"
-#include "report/report_colours.h"
 #include "report/report_output.h"
+#include "report/report_text.h"
 #include "report/report_totals.h"
 
 namespace {
 
 constexpr size_t kUploaderNameLimit = 36;
-constexpr int kGroupCount = 128;
-constexpr int kTotalWidth = 10;
 constexpr int kReportPauseMs = 2000;
 constexpr const char* kAreaListName = "FBOARDS.DAT";
 constexpr const char* kReportName = "XFERBY.TXT";
@@ -28,36 +28,6 @@ constexpr const char* kReportName = "XFERBY.TXT";
                        int sys_errno) {
   ConsoleWriteLine(message);
   EndRunOnReportedFailure(step, file_name, dos_error, sys_errno);
-}
-
-// Lines 1-4: an empty line, the banner, an empty line, the uploader.
-void WriteHeader(TextFile& report, const Text& uploader_name) {
-  WriteReportLine(report, "");
-  WriteReportLine(report, kLabelColour + Text(ProgramTitle) + kColon + " " + kNumberColour + "Version " +
-                              ProgramVersion + kResetColour);
-  WriteReportLine(report, "");
-  WriteReportLine(report, "\x1b[1;33;40mFiles Uploaded By " + CapitaliseName(uploader_name) + kColon +
-                              kResetColour);
-}
-
-void WriteTotalLine(TextFile& report, const char* label, int64_t value) {
-  WriteReportLine(report, kLabelColour + Text(label) + kColon + " " + kNumberColour +
-                              PadText(NumberToText(value), kTotalWidth, true) + kResetColour);
-}
-
-void WriteTotals(TextFile& report, const ReportTotals& totals) {
-  WriteReportLine(report, "");
-  WriteReportLine(report, "");
-  WriteReportLine(report, Text(kNumberColour) + "Total  Statistics" + kResetColour);
-  WriteReportLine(report, Text(kNumberColour) + Text(17, '-') + kResetColour);
-  WriteTotalLine(report, "Files", totals.files);
-  WriteTotalLine(report, "Bytes", totals.bytes);
-  WriteReportLine(report, "");
-}
-
-Text AreaHeading(int group, int16_t area_number, const AreaRecord& area) {
-  return "Group #" + NumberToText(group) + " Area #" + NumberToText(area_number) + " " +
-         StripColourCodes(AreaTitle(area));
 }
 
 // "Searching: " on row 13, the heading after it; the clear removes the
@@ -83,8 +53,7 @@ void ShowSearching(const Text& heading) {
 
 void BuildUploadReport(const Text& uploader_name, const StatusRecord& status) {
   Text name = CutText(uploader_name, kUploaderNameLimit);
-  int16_t group_area_count[kGroupCount];
-  for (int16_t& count : group_area_count) count = -1;
+  AreaNumbering numbering;
   ReportTotals totals;
 
   Text area_list_path = ResolveDataDir(status, kAreaListName) + kAreaListName;
@@ -97,23 +66,27 @@ void BuildUploadReport(const Text& uploader_name, const StatusRecord& status) {
   TextFile report;
   if (int err = CreateTextFile(report, kReportName))
     Fail("Unable to create XFERBY.TXT!", FileStep::Create, report.name, err, report.last_errno);
-  WriteHeader(report, name);
+  Text header;
+  AppendReportHeader(header, name);
+  WriteReport(report, header);
 
   AreaRecord area;
-  for (;;) {
-    bool at_end = false;
-    if (int err = AtEndOfFile(areas, &at_end); err != 0) EndRunOnFileError(err, areas.name, areas.last_errno);
-    if (at_end) break;
-    if (int err = ReadRecord(areas, area.bytes)) FailAreaListRead(areas, err);
+  int err = 0;
+  RecordLoopEnd end = ReadEachRecord(areas, &err, [&](const uint8_t* record) {
+    std::memcpy(area.bytes, record, kAreaRecordBytes);
     int group = GroupNumber(area);
-    int16_t area_number = ++group_area_count[group];
+    int16_t area_number = NextAreaNumber(numbering, group);
     Text heading = AreaHeading(group, area_number, area);
-    if (AreaFlags(area) == kSkippedAreaFlags) continue;
+    if (AreaFlags(area) == kSkippedAreaFlags) return;
     ShowSearching(heading);
     ScanAreaListing(ResolveListingPath(area, status), name, heading, report, totals.bytes, totals.files);
-  }
+  });
+  if (end == RecordLoopEnd::SizeQueryFailed) EndRunOnFileError(err, areas.name, areas.last_errno);
+  if (end == RecordLoopEnd::ReadFailed) FailAreaListRead(areas, err);
 
-  WriteTotals(report, totals);
+  Text closing;
+  AppendTotalsBlock(closing, totals.files, totals.bytes);
+  WriteReport(report, closing);
   // The report is not closed when this close fails; the end of the run
   // still hands its buffered bytes to the file.
   if (int err = CloseRecordFile(areas))

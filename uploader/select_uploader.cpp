@@ -1,11 +1,10 @@
 #include "uploader/select_uploader.h"
 
 #include "console/keyboard.h"
-#include "host/share_mode.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/run_end.h"
-#include "uploader/user_record.h"
+#include "uploader/user_list.h"
 
 namespace {
 
@@ -43,41 +42,33 @@ Text AskForHandle() {
   }
 }
 
-// The highest user number, from the file's size now: another program may
-// add users while the prompt is open.
-int32_t HighestUserNumber(RecordFile& file) {
-  int64_t records = 0;
-  if (int err = FileSizeInRecords(file, &records)) EndRunOnFileError(err, file.name, file.last_errno);
-  return static_cast<int32_t>(records - 1);
+int32_t Highest(RecordFile& file) {
+  int32_t highest = 0;
+  if (int err = HighestUserNumber(file, &highest)) EndRunOnFileError(err, file.name, file.last_errno);
+  return highest;
 }
 
 Text LookUpHandle(const Text& user_list_dir) {
   RecordFile file;
-  SetShareMode(ShareReadDenyNone);
-  if (int err = OpenRecordFile(file, user_list_dir + "USER.LST", kUserRecordBytes))
-    Fail("Unable to access USER.LST!", FileStep::Open, file, err);
-  SetShareMode(ShareDefault);
+  if (int err = OpenUserList(file, user_list_dir)) Fail("Unable to access USER.LST!", FileStep::Open, file, err);
 
-  AskOnRows10And11("Enter The User Number To Search For (Range: 1-" +
-                   NumberToText(HighestUserNumber(file)) + ")");
+  AskOnRows10And11("Enter The User Number To Search For (Range: 1-" + NumberToText(Highest(file)) + ")");
   int32_t number;
   for (;;) {
-    int width = static_cast<int>(NumberToText(HighestUserNumber(file)).size());
+    int width = static_cast<int>(NumberToText(Highest(file)).size());
     number = ParseNumber(ReadField(DigitChars, width));
-    if (number >= 1 && number <= HighestUserNumber(file)) break;
+    if (number >= 1 && number <= Highest(file)) break;
   }
 
-  if (int err = SeekRecord(file, number)) EndRunOnFileError(err, file.name, file.last_errno);
-  UserRecord user;
-  if (int err = ReadRecord(file, user.bytes)) {
+  Text handle;
+  bool seek_failed = false;
+  if (int err = ReadUserHandle(file, number, &handle, &seek_failed)) {
+    if (seek_failed) EndRunOnFileError(err, file.name, file.last_errno);
     int read_errno = file.last_errno;
     ConsoleWriteLine("\a\a\aUnable to read USER.LST!");
     if (CloseRecordFile(file) != 0) ConsoleWriteLine("\a\a\aUnable to close USER.LST!");
     EndRunOnReportedFailure(FileStep::Read, file.name, err, read_errno);
   }
-  // Listing entries are matched on their upper-cased uploader field, so a
-  // handle stored in mixed case must be upper-cased to be found at all.
-  Text handle = UpperCase(UserHandle(user));
   if (int err = CloseRecordFile(file)) Fail("Unable to close USER.LST!", FileStep::Close, file, err);
   return handle;
 }

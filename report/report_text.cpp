@@ -1,0 +1,73 @@
+#include "report/report_text.h"
+
+#include "app/program_identity.h"
+#include "report/description_wrap.h"
+#include "report/report_colours.h"
+
+namespace {
+
+constexpr int kHeadingWidth = 77;
+constexpr int kSizeWidth = 7;
+constexpr int kTotalWidth = 10;
+constexpr int16_t kDescriptionWidth = 56;
+constexpr int16_t kContinuationIndent = 20;
+
+void Line(Text& out, const Text& text) {
+  out += text;
+  out += kLineEnd;
+}
+
+void TotalLine(Text& out, const char* label, int64_t value) {
+  Line(out, kLabelColour + Text(label) + kColon + " " + kNumberColour +
+                PadText(NumberToText(value), kTotalWidth, true) + kResetColour);
+}
+
+}  // namespace
+
+void AppendReportHeader(Text& out, const Text& uploader_name) {
+  Line(out, "");
+  Line(out, kLabelColour + Text(ProgramTitle) + kColon + " " + kNumberColour + "Version " + ProgramVersion +
+                kResetColour);
+  Line(out, "");
+  Line(out, "\x1b[1;33;40mFiles Uploaded By " + CapitaliseName(uploader_name) + kColon + kResetColour);
+}
+
+void AppendHeadingBlock(Text& out, const Text& heading) {
+  Line(out, "");
+  Line(out, "");
+  Line(out, kLabelColour + CentreText(heading, kHeadingWidth) + kResetColour);
+  Line(out, kLabelColour + CentreText(Text(heading.size(), '-'), kHeadingWidth) + kResetColour);
+  Line(out, "");
+  Line(out, Text(kNumberColour) + "Filename.Ext: Bytes : Description" + kResetColour);
+  Line(out, Text(kNumberColour) + Text(12, '-') + " " + Text(7, '-') + " " + Text(56, '-') + kResetColour);
+}
+
+void AppendAlertBlock(Text& out, const Text& message) {
+  Line(out, "");
+  Line(out, "");
+  Line(out, kAlertColour + message + kResetColour);
+}
+
+void AppendErrorBlock(Text& out, const Text& short_name) {
+  AppendAlertBlock(out, "Unable to access " + short_name + "!");
+}
+
+void AppendEntryLine(Text& out, const Text& file_name, int64_t size, const Text& description) {
+  out += kLabelColour;
+  out += file_name;
+  out += kColon;
+  out += kNumberColour;
+  out += PadText(NumberToText(size), kSizeWidth, true);
+  out += kSizeColon;
+  AppendWrappedDescription(out, description, kDescriptionWidth, kContinuationIndent);
+}
+
+void AppendTotalsBlock(Text& out, int64_t files, int64_t bytes) {
+  Line(out, "");
+  Line(out, "");
+  Line(out, Text(kNumberColour) + "Total  Statistics" + kResetColour);
+  Line(out, Text(kNumberColour) + Text(17, '-') + kResetColour);
+  TotalLine(out, "Files", files);
+  TotalLine(out, "Bytes", bytes);
+  Line(out, "");
+}
