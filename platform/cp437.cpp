@@ -50,6 +50,8 @@ char32_t Cp437ToUnicode(uint8_t byte) {
   return kHigh[byte - 128];
 }
 
+void AppendCp437AsUtf8(std::string& out, uint8_t byte) { AppendUtf8(out, Cp437ToUnicode(byte)); }
+
 std::string Cp437ToUtf8(uint8_t byte) {
   std::string out;
   AppendUtf8(out, Cp437ToUnicode(byte));
@@ -60,4 +62,19 @@ std::string Cp437StringToUtf8(const std::string& bytes) {
   std::string out;
   for (unsigned char b : bytes) AppendUtf8(out, Cp437ToUnicode(b));
   return out;
+}
+
+bool UnicodeToCp437(char32_t c, uint8_t* byte) {
+  if (c < 0x80) {
+    if (c == 0) return false;
+    *byte = static_cast<uint8_t>(c);
+    return true;
+  }
+  for (int b = 1; b < 256; ++b) {
+    if (Cp437ToUnicode(static_cast<uint8_t>(b)) == c) {
+      *byte = static_cast<uint8_t>(b);
+      return true;
+    }
+  }
+  return false;
 }

@@ -1,0 +1,44 @@
+#pragma once
+// One pass over FBOARDS.DAT and the listings of the areas it keeps,
+// reported to an observer. A listing that cannot be opened or read is
+// reported with its area and the walk goes on.
+
+#include <cstdint>
+#include <string_view>
+
+#include "host/status_record.h"
+#include "xferstat/report_events.h"
+#include "xferstat/selection.h"
+
+// A selected entry, valid during the call only.
+struct EntryRecord {
+  const uint8_t* bytes;  // the listing's 147-byte record
+  std::string_view key;  // the uploader field upper-cased
+};
+
+class WalkObserver {
+ public:
+  virtual ~WalkObserver() = default;
+  // Every area the area filters keep, in file order: `area_index` is its
+  // record's index, `areas_total` the number of records FBOARDS.DAT held
+  // when the walk began.
+  virtual void AreaBegun(const AreaRef& area, int64_t area_index, int64_t areas_total) = 0;
+  virtual void Entry(const AreaRef& area, const EntryRecord& entry) = 0;
+  // `entries` is the number of records read; for a listing that could
+  // not be read, `sys_errno` is the system's reason.
+  virtual void AreaEnded(const AreaRef& area, AreaStatus status, int64_t entries, int sys_errno) = 0;
+};
+
+enum class WalkEnd {
+  Walked,
+  AreaListShort,   // walked; FBOARDS.DAT ended in a short or unreadable record
+  AreaListMissing  // FBOARDS.DAT could not be opened: nothing walked
+};
+
+struct WalkResult {
+  WalkEnd end = WalkEnd::Walked;
+  Text area_list;     // FBOARDS.DAT's DOS name as opened
+  int sys_errno = 0;  // the reason, when not Walked
+};
+
+WalkResult WalkHost(const StatusRecord& status, const Selection& selection, WalkObserver& observer);

@@ -1,0 +1,21 @@
+// xferstat: reports for scripts, bulletins and the web from a board's file areas.
+
+#include <cstdio>
+#include <string>
+
+#include "platform/std_streams.h"
+#include "xferstat/command_line.h"
+#include "xferstat/run.h"
+
+int main(int argc, char** argv) {
+  Options options;
+  std::string message;
+  switch (ParseCommandLine(argc, argv, &options, &message)) {
+    case CommandLineEnd::Shown:
+      std::fputs(message.c_str(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : 2;
+    case CommandLineEnd::Usage: WriteStandardError(message); return 2;
+    case CommandLineEnd::Run: break;
+  }
+  return RunXferstat(options);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The command line of xferstat, parsed.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "xferstat/report_events.h"
+
+enum class ColourChoice { Auto, Always, Never };
+
+struct Options {
+  std::string data_dir;                 // DATADIR as given
+  std::vector<std::string> users;       // --user, in the locale's encoding
+  std::vector<int64_t> user_numbers;    // --user-number
+  std::vector<std::string> matches;     // --match
+  std::string file_glob;                // --file ("" = every file)
+  bool has_file_glob = false;
+  std::vector<int> groups;              // --group
+  std::vector<std::string> area_globs;  // --area
+  bool include_skipped = false;
+  View view = View::Files;
+  int64_t top_count = 0;
+  TopMeasure by = TopMeasure::Files;
+  std::string format = "html";
+  std::string output = "-";             // "-" is standard output
+  ColourChoice colour = ColourChoice::Auto;
+  std::string title = "File uploads";
+  bool quiet = false;
+};

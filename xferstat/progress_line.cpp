@@ -1,0 +1,37 @@
+#include "xferstat/progress_line.h"
+
+#include "platform/clock.h"
+#include "platform/std_streams.h"
+#include "xferstat/host_text.h"
+
+namespace {
+
+constexpr int64_t kRedrawMs = 100;
+constexpr size_t kTitleColumns = 30;
+constexpr const char* kEraseLine = "\r\x1b[K";  // to column 1, erase to the end of the line
+
+}  // namespace
+
+std::string ProgressText(const AreaRef& area, int64_t areas_done, int64_t areas_total, int64_t entries) {
+  std::string text = "Reading ";
+  AppendHostText(text, std::string_view(area.title).substr(0, kTitleColumns));
+  text += " (" + std::to_string(areas_done) + "/" + std::to_string(areas_total) + " areas, " +
+          std::to_string(entries) + " entries)";
+  return text;
+}
+
+void UpdateProgress(ProgressLine& line, const AreaRef& area, int64_t areas_done, int64_t areas_total) {
+  if (!line.enabled) return;
+  int64_t now = MonotonicMilliseconds();
+  if (now - line.last_drawn_ms < kRedrawMs) return;
+  line.last_drawn_ms = now;
+  line.shown = true;
+  WriteStandardError(kEraseLine + ProgressText(area, areas_done, areas_total, line.entries));
+}
+
+void ClearProgress(ProgressLine& line) {
+  if (!line.shown) return;
+  line.shown = false;
+  line.last_drawn_ms = -1000;
+  WriteStandardError(kEraseLine);
+}

@@ -1,0 +1,225 @@
+#include "xferstat/run.h"
+
+#include <cstring>
+
+#include "host/status_file.h"
+#include "platform/replace_file.h"
+#include "platform/std_streams.h"
+#include "uploader/user_list.h"
+#include "xferstat/argument_text.h"
+#include "xferstat/formats.h"
+#include "xferstat/host_text.h"
+#include "xferstat/progress_line.h"
+#include "xferstat/query_text.h"
+#include "xferstat/views.h"
+
+namespace {
+
+constexpr int kSelected = 0;
+constexpr int kNothingSelected = 1;
+constexpr int kFailed = 2;
+
+std::string Reason(int sys_errno) { return sys_errno != 0 ? std::strerror(sys_errno) : "unknown error"; }
+
+int Fail(const std::string& message) {
+  WriteStandardError("xferstat: " + message + "\n");
+  return kFailed;
+}
+
+// Every name and pattern of the command line in code page 437; false
+// (with the message written) for one the code page cannot hold.
+bool ConvertArgument(const char* option, const std::string& argument, bool upper, Text* out) {
+  if (!ArgumentToCp437(argument, out)) {
+    Fail(std::string(option) + " '" + argument + "': not text that code page 437 can hold");
+    return false;
+  }
+  if (upper) *out = UpperCase(*out);
+  return true;
+}
+
+bool BuildSelection(const Options& o, Selection* s) {
+  for (const std::string& u : o.users) {
+    Text key;
+    if (!ConvertArgument("--user", u, true, &key)) return false;
+    s->keys.push_back(key);
+  }
+  for (const std::string& m : o.matches) {
+    Text pattern;
+    if (!ConvertArgument("--match", m, true, &pattern)) return false;
+    s->patterns.push_back(pattern);
+  }
+  if (o.has_file_glob && !ConvertArgument("--file", o.file_glob, false, &s->file_glob)) return false;
+  s->has_file_glob = o.has_file_glob;
+  for (const std::string& a : o.area_globs) {
+    Text glob;
+    if (!ConvertArgument("--area", a, false, &glob)) return false;
+    s->area_globs.push_back(glob);
+  }
+  s->groups = o.groups;
+  s->include_skipped = o.include_skipped;
+  return true;
+}
+
+// The handles of the --user-number users, as keys. False after a message.
+bool LookUpUserNumbers(const Options& o, const StatusRecord& status, Selection* s) {
+  if (o.user_numbers.empty()) return true;
+  RecordFile file;
+  Text dir = ResolveDataDir(status, "USER.LST");
+  if (OpenUserList(file, dir) != 0) {
+    Fail(HostText(file.name) + ": cannot be opened (" + Reason(file.last_errno) + ")");
+    return false;
+  }
+  bool ok = true;
+  int32_t highest = 0;
+  if (HighestUserNumber(file, &highest) != 0) {
+    ok = false;
+    Fail(HostText(file.name) + ": its size cannot be read (" + Reason(file.last_errno) + ")");
+  }
+  for (size_t i = 0; ok && i < o.user_numbers.size(); ++i) {
+    int64_t n = o.user_numbers[i];
+    if (n < 1 || n > highest) {
+      ok = false;
+      Fail("user number " + std::to_string(n) + " is outside the range of USER.LST (" +
+           (highest >= 1 ? "1-" + std::to_string(highest) : std::string("it holds no user")) + ")");
+      break;
+    }
+    Text handle;
+    bool seek_failed = false;
+    if (ReadUserHandle(file, static_cast<int32_t>(n), &handle, &seek_failed) != 0) {
+      ok = false;
+      Fail(HostText(file.name) + ": user " + std::to_string(n) + " cannot be read (" +
+           Reason(file.last_errno) + ")");
+      break;
+    }
+    s->keys.push_back(handle);
+  }
+  CloseRecordFile(file);
+  return ok;
+}
+
+bool ColourWanted(const Options& o) {
+  if (o.colour != ColourChoice::Auto) return o.colour == ColourChoice::Always;
+  const char* no_colour = EnvironmentValue("NO_COLOR");
+  const char* term = EnvironmentValue("TERM");
+  return o.output == "-" && StandardOutputIsTerminal() && (no_colour == nullptr || *no_colour == '\0') &&
+         !(term != nullptr && std::strcmp(term, "dumb") == 0);
+}
+
+std::unique_ptr<ViewObserver> MakeView(const Options& o, ReportFormat& format) {
+  switch (o.view) {
+    case View::Files: return MakeFilesView(format);
+    case View::Top: return MakeTopView(format, o.top_count, o.by);
+    case View::Areas: return MakeAreasView(format);
+    case View::Dupes: return MakeDupesView(format);
+  }
+  return MakeFilesView(format);
+}
+
+int WriteToStandardOutput(void*, const char* data, size_t size) { return WriteStandardOutput(data, size); }
+int WriteToReplacement(void* file, const char* data, size_t size) {
+  return WriteReplacement(*static_cast<ReplacementFile*>(file), data, size);
+}
+
+// Between the walk and the view: the progress line and one warning per
+// listing that could not be read.
+class RunObserver : public WalkObserver {
+ public:
+  RunObserver(ViewObserver& view, bool quiet) : view_(view), quiet_(quiet) {
+    progress_.enabled = !quiet && StandardErrorIsTerminal();
+  }
+
+  void AreaBegun(const AreaRef& area, int64_t area_index, int64_t areas_total) override {
+    index_ = area_index;
+    total_ = areas_total;
+    UpdateProgress(progress_, area, index_, total_);
+    view_.AreaBegun(area, area_index, areas_total);
+  }
+
+  void Entry(const AreaRef& area, const EntryRecord& entry) override { view_.Entry(area, entry); }
+
+  void AreaEnded(const AreaRef& area, AreaStatus status, int64_t entries, int sys_errno) override {
+    progress_.entries += entries;
+    if (!quiet_ && (status == AreaStatus::Missing || status == AreaStatus::Unreadable)) {
+      ClearProgress(progress_);
+      std::string where = "Group #" + std::to_string(area.group) + " Area #" + std::to_string(area.number) +
+                          " " + HostText(area.title) + ": " + HostText(area.listing);
+      std::string what = status == AreaStatus::Missing ? " cannot be opened (" + Reason(sys_errno) + ")"
+                         : sys_errno == 0 ? " ends in a short record after " + std::to_string(entries) + " entries"
+                                          : " cannot be read after " + std::to_string(entries) + " entries (" +
+                                                Reason(sys_errno) + ")";
+      WriteStandardError("xferstat: warning: " + where + what + "\n");
+    }
+    UpdateProgress(progress_, area, index_ + 1, total_);
+    view_.AreaEnded(area, status, entries, sys_errno);
+  }
+
+  void Done() { ClearProgress(progress_); }
+
+ private:
+  ViewObserver& view_;
+  bool quiet_;
+  ProgressLine progress_;
+  int64_t index_ = 0;
+  int64_t total_ = 0;
+};
+
+}  // namespace
+
+int RunXferstat(const Options& o) {
+  Selection selection;
+  if (!BuildSelection(o, &selection)) return kFailed;
+
+  StatusRecord status;
+  Text status_name;
+  switch (ReadStatusFile(UpperCase(o.data_dir), status, &status_name)) {
+    case StatusReadEnd::Read: break;
+    case StatusReadEnd::OpenFailed: return Fail(HostText(status_name) + ": cannot be opened");
+    case StatusReadEnd::ReadFailed:
+    case StatusReadEnd::ReadAndCloseFailed:
+      return Fail(HostText(status_name) + ": shorter than its record of 6253 bytes");
+    case StatusReadEnd::CloseFailed: return Fail(HostText(status_name) + ": cannot be closed");
+  }
+  if (!LookUpUserNumbers(o, status, &selection)) return kFailed;
+
+  Query query;
+  query.view = o.view;
+  query.by = o.by;
+  query.top_count = o.top_count;
+  query.title = o.title;
+  query.uploaders = selection.keys;
+  query.patterns = selection.patterns;
+  query.description = DescribeQuery(o, selection);
+
+  const bool to_file = o.output != "-";
+  ReplacementFile file;
+  if (to_file) {
+    if (int err = CreateReplacement(file, o.output); err != 0)
+      return Fail(o.output + ": cannot be created (" + Reason(err) + ")");
+  }
+  OutputStream out(to_file ? WriteToReplacement : WriteToStandardOutput, to_file ? &file : nullptr);
+  FormatContext context{&out, ColourWanted(o)};
+  std::unique_ptr<ReportFormat> format = MakeFormat(o.format, context);
+  std::unique_ptr<ViewObserver> view = MakeView(o, *format);
+  RunObserver observer(*view, o.quiet);
+  format->Begin(query);
+  WalkResult walked = WalkHost(status, selection, observer);
+  observer.Done();
+  if (walked.end == WalkEnd::AreaListMissing) {
+    if (to_file) DiscardReplacement(file);
+    return Fail(HostText(walked.area_list) + ": cannot be opened (" + Reason(walked.sys_errno) + ")");
+  }
+  if (walked.end == WalkEnd::AreaListShort && !o.quiet)
+    WriteStandardError("xferstat: warning: " + HostText(walked.area_list) +
+                       " ends in a short record; the areas before it were read\n");
+  view->Finish();
+
+  std::string target = to_file ? o.output : "standard output";
+  if (int err = out.Flush(); err != 0) {
+    if (to_file) DiscardReplacement(file);
+    return Fail(target + ": cannot be written (" + Reason(err) + ")");
+  }
+  if (to_file) {
+    if (int err = CommitReplacement(file); err != 0) return Fail(target + ": cannot be written (" + Reason(err) + ")");
+  }
+  return view->summary().total_files > 0 ? kSelected : kNothingSelected;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The four views: walk observers that select, count or gather, and write
+// their rows to a format.
+
+#include <memory>
+
+#include "xferstat/host_walk.h"
+#include "xferstat/report_events.h"
+
+class ViewObserver : public WalkObserver {
+ public:
+  // Writes what the view held back and the format's End.
+  virtual void Finish() = 0;
+  const Summary& summary() const { return summary_; }
+
+ protected:
+  Summary summary_;
+};
+
+std::unique_ptr<ViewObserver> MakeFilesView(ReportFormat& format);
+// `count` rows at most (0: all), ranked by `by`.
+std::unique_ptr<ViewObserver> MakeTopView(ReportFormat& format, int64_t count, TopMeasure by);
+std::unique_ptr<ViewObserver> MakeAreasView(ReportFormat& format);
+std::unique_ptr<ViewObserver> MakeDupesView(ReportFormat& format);
+
+// A selected entry as the formats see it, filled into `*row`.
+void FillFileRow(const EntryRecord& entry, FileRow* row);
+// Its size: blocks x 128.
+int64_t EntryBytes(const EntryRecord& entry);
+// The file name upper-cased, as dupes compares names.
+Text EntryNameKey(const EntryRecord& entry);
