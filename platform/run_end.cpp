@@ -33,9 +33,10 @@ bool WriteFailureWins(int exit_code) {
 }
 
 
-// The screen's text on standard output (or the terminal), then the line
-// for standard error, then the exit. A lost text ends with the DOS error
-// number of its write.
+// The screen's text on standard output (or the terminal), then the lines
+// for standard error, then the exit. A lost text is said on standard error
+// and, unless a break, a signal or an earlier failed write ends the run,
+// ends it with the DOS error number of its write.
 [[noreturn]] void Finish(int exit_code, bool outranked, const std::vector<std::string>& messages) {
   CurrentFace().Restore();
   int err = 0;
@@ -45,9 +46,9 @@ bool WriteFailureWins(int exit_code) {
     err = CurrentFace().ShowFinalText(TheScreen());
   }
   for (const std::string& message : messages) WriteStandardErrorLine(message);
-  if (err != 0 && outranked) {
+  if (err != 0) {
     WriteStandardErrorLine(ErrorMessage("standard output", err) + "; the screen's text is lost");
-    exit_code = DosErrorFromErrno(err, true);
+    if (outranked) exit_code = DosErrorFromErrno(err, true);
   }
   std::_Exit(exit_code);
 }
