@@ -158,6 +158,18 @@ TEST(WholeRun, LowerCaseArgumentAndTrailingBackslashFindStatusFile) {
   }
 }
 
+// A ListingDir written as a host path: the listing's name in the report's
+// message is its name and extension, without the directories.
+TEST(WholeRun, MissingListingUnderAHostPathIsNamedWithoutItsDirectories) {
+  Bbs bbs;
+  bbs.Write();
+  WriteHostFile(bbs.root + "/c/bbs/data/fboards.dat",
+                AreaRecordBytes({"Uploads", "UPLOADS", bbs.root + "/c/files.old/", 0, 0}));
+  ProcessResult r = bbs.Run("H\nJOHN DOE\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(bbs.Report(), Header("John Doe") + expected_report::AccessError("UPLOADS.DIR") + Totals(0, 0));
+}
+
 TEST(UsageScreen, NoArgumentOrTwoArgumentsShowTheUsageText) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, std::vector<std::string>{"C:\\BBS", "extra"}}) {
