@@ -5,22 +5,33 @@ ASAN_BUILD := build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO       := $(BUILD)/demo
 
-.PHONY: all deps build run test test-fast bench fuzz install clean
+.PHONY: all deps configure build run test test-fast bench fuzz install clean
 
 all: build
 
 deps:
 	@tools/install-deps.sh
 
-build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# A build tree already set up is left as it is (the build itself notices
+# changed CMake files), so `make install BUILD=build-asan` keeps its type.
+configure: deps
+	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
-# Writes the demo BBS (drive C: under $(DEMO)/c) and runs xferby on it; the
-# report lands in $(DEMO)/XFERBY.TXT.
-run: build
+# Builds only the program and the demo writer, writes the demo BBS (drive
+# C: under $(DEMO)/c) and runs xferby on it; the report lands in
+# $(DEMO)/XFERBY.TXT, which the last lines name.
+run: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target xferby make_demo_bbs
 	@$(BUILD)/make_demo_bbs $(DEMO)
-	@cd $(DEMO) && XFERBY_DRIVE_C=$(CURDIR)/$(DEMO)/c ../xferby 'C:\BBS'
+	@cd $(DEMO) && XFERBY_DRIVE_C=$(CURDIR)/$(DEMO)/c ../xferby 'C:\BBS'; code=$$?; \
+	if [ $$code -eq 0 ]; then \
+	  echo "The report is $(DEMO)/XFERBY.TXT; look at it with:  cat $(DEMO)/XFERBY.TXT"; \
+	else \
+	  echo "xferby ended with exit code $$code (see Exit codes in README.md)."; \
+	fi; exit $$code
 
 # The whole suite, then again under AddressSanitizer and UBSan.
 test: build
@@ -33,8 +44,13 @@ test: build
 test-fast: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-install: build
-	@cmake --install $(BUILD)
+# PREFIX is where the program goes (bin/, share/man/man1/); DESTDIR, when
+# set, is put in front of it, as packaging tools expect.
+PREFIX  ?= /usr/local
+DESTDIR ?=
+install: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target xferby
+	@DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-bench build-fuzz

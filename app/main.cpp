@@ -6,8 +6,11 @@
 #include "app/command_line.h"
 #include "app/run_sequence.h"
 #include "platform/console.h"
+#include "platform/run_end.h"
 
 int main(int argc, char** argv) {
+  // Before anything may open a descriptor in its place.
+  NoteStandardOutputAtStart();
   std::string info;
   if (HandleInformationOptions(argc - 1, argv + 1, &info)) {
     std::fputs(info.c_str(), stdout);

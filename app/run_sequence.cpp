@@ -27,7 +27,8 @@ void ShowUsage() {
   ConsoleWriteLine("");
   ConsoleWriteLine("Please read the documentation for correct usage of this program.");
   ConsoleDelay(10000);
-  EndRun(0);
+  EndRunWithMessage(kExitUsage, "usage: xferby DIRECTORY (the directory of STATUS.DAT, e.g. 'C:\\BBS'); "
+                                "xferby --help tells more");
 }
 
 void RunXferby(int argc, char** argv) {
@@ -42,5 +43,5 @@ void RunXferby(int argc, char** argv) {
   // Back to the command prompt: the normal cursor on a blank white-on-black screen.
   ShowCursor();
   SetTextArea(0, 15, 1, 1, 80, 25, true);
-  EndRun(0);
+  EndRun(kExitFinished);
 }

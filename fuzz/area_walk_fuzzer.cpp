@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BuildUploadReport(uploader, status);
     returned = true;
   } catch (const FuzzRunEnded& end) {
-    FUZZ_CHECK(end.exit_code == 0);
+    FUZZ_CHECK(end.exit_code == kExitReportedFailure);
   }
   const std::string& console = ConsoleOutput();
   std::string report = memory.FileBytes(kReportName);

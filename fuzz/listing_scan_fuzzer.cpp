@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ScanAreaListing(path, uploader, heading, report, bytes, files);
     returned = true;
   } catch (const FuzzRunEnded& end) {
-    FUZZ_CHECK(end.exit_code == 0);
+    FUZZ_CHECK(end.exit_code == kExitReportedFailure);
   }
   const std::string& console = ConsoleOutput();
   std::string out = ReportBytes(fs, report);

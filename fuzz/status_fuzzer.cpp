@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadStatusFile(dir, status);
     loaded = true;
   } catch (const FuzzRunEnded& end) {
-    FUZZ_CHECK(end.exit_code == 0);
+    FUZZ_CHECK(end.exit_code == kExitReportedFailure);
   }
   const std::string& console = ConsoleOutput();
   FUZZ_CHECK(fs.OpenCount() == 0);

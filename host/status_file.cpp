@@ -9,41 +9,53 @@ namespace {
 
 constexpr int kOpenAttempts = 11;
 
-// Failure messages end the run with exit code 0, without a pause.
-[[noreturn]] void Fail(const char* message) {
-  ConsoleWriteLine(message);
-  EndRun(0);
-}
-
 }  // namespace
 
-StatusReadEnd ReadStatusFile(const Text& dir, StatusRecord& status, Text* file_name) {
-  *file_name = CutText(dir + "\\STATUS.DAT", kTextLimit);
+StatusReadResult ReadStatusFile(const Text& dir, StatusRecord& status) {
+  StatusReadResult r;
+  r.file_name = CutText(dir + "\\STATUS.DAT", kTextLimit);
   SetShareMode(ShareReadDenyNone);
   RecordFile file;
-  bool opened = false;
   // The host may hold the file for a moment; the open is retried at once.
-  for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
-    opened = OpenRecordFile(file, *file_name, kStatusRecordBytes) == 0;
-  if (!opened) return StatusReadEnd::OpenFailed;
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt)
+    if ((r.dos_error = OpenRecordFile(file, r.file_name, kStatusRecordBytes)) == 0) break;
+  r.file_name = file.name;
+  if (r.dos_error != 0) {
+    r.end = StatusReadEnd::OpenFailed;
+    r.sys_errno = file.last_errno;
+    return r;
+  }
   SetShareMode(ShareDefault);
-  if (ReadRecord(file, status.bytes) != 0)
-    return CloseRecordFile(file) != 0 ? StatusReadEnd::ReadAndCloseFailed : StatusReadEnd::ReadFailed;
-  if (CloseRecordFile(file) != 0) return StatusReadEnd::CloseFailed;
-  return StatusReadEnd::Read;
+  if ((r.dos_error = ReadRecord(file, status.bytes)) != 0) {
+    r.sys_errno = file.last_errno;
+    r.end = CloseRecordFile(file) != 0 ? StatusReadEnd::ReadAndCloseFailed : StatusReadEnd::ReadFailed;
+    return r;
+  }
+  if ((r.dos_error = CloseRecordFile(file)) != 0) {
+    r.end = StatusReadEnd::CloseFailed;
+    r.sys_errno = file.last_errno;
+  }
+  return r;
 }
 
 void LoadStatusFile(const Text& dir, StatusRecord& status) {
-  Text name;
-  switch (ReadStatusFile(dir, status, &name)) {
+  StatusReadResult r = ReadStatusFile(dir, status);
+  FileStep step = FileStep::Open;
+  switch (r.end) {
     case StatusReadEnd::Read: return;
-    case StatusReadEnd::OpenFailed: Fail("\a\a\aUnable to access STATUS.DAT!");
-    case StatusReadEnd::ReadFailed: Fail("\a\a\aUnable to read STATUS.DAT!");
+    case StatusReadEnd::OpenFailed: ConsoleWriteLine("\a\a\aUnable to access STATUS.DAT!"); break;
+    case StatusReadEnd::ReadFailed:
     case StatusReadEnd::ReadAndCloseFailed:
       ConsoleWriteLine("\a\a\aUnable to read STATUS.DAT!");
-      Fail("\a\a\aUnable to close STATUS.DAT!");
-    case StatusReadEnd::CloseFailed: Fail("\a\a\aUnable to close STATUS.DAT!");
+      if (r.end == StatusReadEnd::ReadAndCloseFailed) ConsoleWriteLine("\a\a\aUnable to close STATUS.DAT!");
+      step = FileStep::Read;
+      break;
+    case StatusReadEnd::CloseFailed:
+      ConsoleWriteLine("\a\a\aUnable to close STATUS.DAT!");
+      step = FileStep::Close;
+      break;
   }
+  EndRunOnReportedFailure(step, r.file_name, r.dos_error, r.sys_errno);
 }
 
 Text ResolveDataDir(const StatusRecord& status, const Text& file_name) {

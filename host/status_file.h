@@ -6,9 +6,16 @@
 
 enum class StatusReadEnd { Read, OpenFailed, ReadFailed, ReadAndCloseFailed, CloseFailed };
 
-// Reads the record from `dir` + "\STATUS.DAT" (cut to 79 characters) and
-// closes the file, reporting nothing; `*file_name` is the name opened.
-StatusReadEnd ReadStatusFile(const Text& dir, StatusRecord& status, Text* file_name);
+struct StatusReadResult {
+  StatusReadEnd end = StatusReadEnd::Read;
+  Text file_name;     // the DOS name opened: `dir` + "\STATUS.DAT", cut to 79
+  int dos_error = 0;  // of the failed step (the read, when the close failed too)
+  int sys_errno = 0;
+};
+
+// Reads the record from `dir` + "\STATUS.DAT" and closes the file,
+// reporting nothing.
+StatusReadResult ReadStatusFile(const Text& dir, StatusRecord& status);
 // The same; every failure is shown and ends the run.
 void LoadStatusFile(const Text& dir, StatusRecord& status);
 // The directory in which the data file `file_name` is to be opened, at most

@@ -31,7 +31,7 @@ void WriteRaw(const std::string& text) {
 
 [[noreturn]] void ActOnBreak() {
   WriteRaw("^C\r\n");
-  EndRun(255);
+  EndRun(kExitBreak);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The text console the Parts write to: the DOS console services over the
+// The text console the program writes to: the DOS console services over the
 // screen model and the current face. Every read and write first acts on a
 // pending break ("^C", a line end, exit 255) or termination signal.
 

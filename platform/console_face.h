@@ -26,7 +26,8 @@ class ConsoleFace {
   // Puts the terminal back as it was found; safe to call twice.
   virtual void Restore() = 0;
   // Prints the screen's text at the end of the run, after Restore.
-  virtual void ShowFinalText(const Screen& screen) = 0;
+  // Returns 0, or the errno of a write that failed (the text is lost).
+  virtual int ShowFinalText(const Screen& screen) = 0;
 };
 
 // The face of this run; chosen once at start (see StartConsole).

@@ -169,7 +169,7 @@ int FileSizeInRecords(RecordFile& file, int64_t* records) {
 
 int AskedAtEndOfFile(RecordFile& file, bool* at_end) {
   int64_t buffered_end = file.buffer_offset + static_cast<int64_t>(file.buffer_length);
-  if (buffered_end > file.position) {
+  if (buffered_end >= file.position + file.record_size) {
     *at_end = false;
     return 0;
   }

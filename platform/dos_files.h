@@ -35,8 +35,9 @@ int DosMajorVersion();
 void SetDosMajorVersionForTest(int major);  // 0 restores the default
 
 // A file of fixed-size records, read through a buffer. The file's size is
-// asked anew whenever the buffered bytes are used up, so records another
-// process appends are still seen.
+// asked anew whenever less than one whole record is buffered, so records
+// another process appends are still seen, and a file cut below the position
+// ends as a test of the position against the current size would end it.
 struct RecordFile {
   int handle = -1;
   uint32_t record_size = 0;
@@ -69,9 +70,8 @@ inline size_t TakeBufferedRecords(RecordFile& file, const uint8_t** first);
 int SeekRecord(RecordFile& file, int64_t index);
 // The file's current size in whole records.
 int FileSizeInRecords(RecordFile& file, int64_t* records);
-// Whether the position has reached the file's current size. While
-// buffered bytes are left the answer is no, inline; otherwise the size is
-// asked.
+// Whether the position has reached the file's current size. While a whole
+// record is buffered the answer is no, inline; otherwise the size is asked.
 inline int AtEndOfFile(RecordFile& file, bool* at_end);
 int CloseRecordFile(RecordFile& file);
 
@@ -100,7 +100,7 @@ inline size_t TakeBufferedRecords(RecordFile& file, const uint8_t** first) {
 }
 
 inline int AtEndOfFile(RecordFile& file, bool* at_end) {
-  if (file.buffer_offset + static_cast<int64_t>(file.buffer_length) > file.position) {
+  if (file.buffer_offset + static_cast<int64_t>(file.buffer_length) >= file.position + file.record_size) {
     *at_end = false;
     return 0;
   }

@@ -49,15 +49,17 @@ class ScriptedFace : public ConsoleFace {
   void Bell() override {}
   void Restore() override {}
 
-  void ShowFinalText(const Screen& screen) override {
+  int ShowFinalText(const Screen& screen) override {
     std::string text = ScreenText(screen);
     size_t done = 0;
     while (done < text.size()) {
       ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
+      if (n < 0) return errno;
+      if (n == 0) return EIO;
       done += static_cast<size_t>(n);
     }
+    return 0;
   }
 
  private:

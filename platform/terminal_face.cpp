@@ -178,9 +178,11 @@ class TerminalFace : public ConsoleFace {
     ::tcflush(STDIN_FILENO, TCIFLUSH);  // typed-ahead keys do not reach the shell
   }
 
-  void ShowFinalText(const Screen& screen) override {
+  int ShowFinalText(const Screen& screen) override {
+    errno = 0;
     std::fputs(ScreenText(screen).c_str(), stdout);
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return errno != 0 ? errno : EIO;
+    return 0;
   }
 
  private:

@@ -17,10 +17,11 @@ constexpr size_t kListingPathLimit = 79;
 constexpr size_t kUploaderNameLimit = 36;
 
 // A failed read: the listing is closed and the run ends.
-[[noreturn]] void FailRead(RecordFile& listing, const Text& short_name) {
+[[noreturn]] void FailRead(RecordFile& listing, const Text& short_name, int dos_error) {
+  int read_errno = listing.last_errno;
   ConsoleWriteLine("\a\a\aUnable to read " + short_name + "!");
   if (CloseRecordFile(listing) != 0) ConsoleWriteLine("\a\a\aUnable to close " + short_name + "!");
-  EndRun(0);
+  EndRunOnReportedFailure(FileStep::Read, listing.name, dos_error, read_errno);
 }
 
 }  // namespace
@@ -62,10 +63,10 @@ void ScanAreaListing(const Text& listing_path, const Text& uploader_name, const 
     files += 1;
   });
   if (end == RecordLoopEnd::SizeQueryFailed) EndRunOnFileError(err, listing.name, listing.last_errno);
-  if (end == RecordLoopEnd::ReadFailed) FailRead(listing, short_name);
+  if (end == RecordLoopEnd::ReadFailed) FailRead(listing, short_name, err);
 
-  if (CloseRecordFile(listing) != 0) {
+  if (int err = CloseRecordFile(listing)) {
     ConsoleWriteLine("Unable to close " + short_name + "!");
-    EndRun(0);
+    EndRunOnReportedFailure(FileStep::Close, listing.name, err, listing.last_errno);
   }
 }

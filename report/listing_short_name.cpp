@@ -8,7 +8,7 @@ constexpr size_t kExtensionLimit = 4;  // the dot and three characters
 }  // namespace
 
 Text ListingShortName(const Text& path) {
-  size_t separator = path.find_last_of("\\:");
+  size_t separator = path.find_last_of("\\/:");
   size_t start = separator == Text::npos ? 0 : separator + 1;
   size_t dot = path.find('.', start);
   if (dot == Text::npos) return CutText(path.substr(start), kNameLimit);

@@ -24,9 +24,10 @@ constexpr int kReportPauseMs = 2000;
 constexpr const char* kAreaListName = "FBOARDS.DAT";
 constexpr const char* kReportName = "XFERBY.TXT";
 
-[[noreturn]] void Fail(const Text& message) {
+[[noreturn]] void Fail(const Text& message, FileStep step, const std::string& file_name, int dos_error,
+                       int sys_errno) {
   ConsoleWriteLine(message);
-  EndRun(0);
+  EndRunOnReportedFailure(step, file_name, dos_error, sys_errno);
 }
 
 // "Searching: " on row 13, the heading after it; the clear removes the
@@ -41,10 +42,11 @@ void ShowSearching(const Text& heading) {
 
 // A failed read of FBOARDS.DAT: it is closed and the run ends, the report
 // keeping the sections written so far.
-[[noreturn]] void FailAreaListRead(RecordFile& areas) {
+[[noreturn]] void FailAreaListRead(RecordFile& areas, int dos_error) {
+  int read_errno = areas.last_errno;
   ConsoleWriteLine("\a\a\aUnable to read FBOARDS.DAT!");
   if (CloseRecordFile(areas) != 0) ConsoleWriteLine("\a\a\aUnable to close FBOARDS.DAT!");
-  EndRun(0);
+  EndRunOnReportedFailure(FileStep::Read, areas.name, dos_error, read_errno);
 }
 
 }  // namespace
@@ -57,11 +59,13 @@ void BuildUploadReport(const Text& uploader_name, const StatusRecord& status) {
   Text area_list_path = ResolveDataDir(status, kAreaListName) + kAreaListName;
   SetShareMode(ShareReadDenyNone);
   RecordFile areas;
-  if (OpenRecordFile(areas, area_list_path, kAreaRecordBytes) != 0) Fail("Unable to access FBOARDS.DAT!");
+  if (int err = OpenRecordFile(areas, area_list_path, kAreaRecordBytes))
+    Fail("Unable to access FBOARDS.DAT!", FileStep::Open, areas.name, err, areas.last_errno);
   SetShareMode(ShareDefault);
 
   TextFile report;
-  if (CreateTextFile(report, kReportName) != 0) Fail("Unable to create XFERBY.TXT!");
+  if (int err = CreateTextFile(report, kReportName))
+    Fail("Unable to create XFERBY.TXT!", FileStep::Create, report.name, err, report.last_errno);
   Text header;
   AppendReportHeader(header, name);
   WriteReport(report, header);
@@ -78,15 +82,17 @@ void BuildUploadReport(const Text& uploader_name, const StatusRecord& status) {
     ScanAreaListing(ResolveListingPath(area, status), name, heading, report, totals.bytes, totals.files);
   });
   if (end == RecordLoopEnd::SizeQueryFailed) EndRunOnFileError(err, areas.name, areas.last_errno);
-  if (end == RecordLoopEnd::ReadFailed) FailAreaListRead(areas);
+  if (end == RecordLoopEnd::ReadFailed) FailAreaListRead(areas, err);
 
   Text closing;
   AppendTotalsBlock(closing, totals.files, totals.bytes);
   WriteReport(report, closing);
   // The report is not closed when this close fails; the end of the run
   // still hands its buffered bytes to the file.
-  if (CloseRecordFile(areas) != 0) Fail("Unable to close FBOARDS.DAT");
+  if (int err = CloseRecordFile(areas))
+    Fail("Unable to close FBOARDS.DAT", FileStep::Close, areas.name, err, areas.last_errno);
   if (int err = FlushTextFile(report); err != 0) EndRunOnFileError(err, report.name, report.last_errno);
-  if (CloseTextFile(report) != 0) Fail("Unable to close XFERBY.TXT");
+  if (int err = CloseTextFile(report))
+    Fail("Unable to close XFERBY.TXT", FileStep::Close, report.name, err, report.last_errno);
   ConsoleDelay(kReportPauseMs);
 }

@@ -12,9 +12,9 @@ constexpr int kHandleLength = 36;
 constexpr uint8_t kFieldForeground = 0;  // black
 constexpr uint8_t kFieldBackground = 3;  // cyan
 
-[[noreturn]] void Fail(const char* message) {
+[[noreturn]] void Fail(const char* message, FileStep step, const RecordFile& file, int dos_error) {
   ConsoleWriteLine(message);
-  EndRun(0);
+  EndRunOnReportedFailure(step, file.name, dos_error, file.last_errno);
 }
 
 // Rows 10 and 11 hold the question and the ": " before the field.
@@ -50,7 +50,7 @@ int32_t Highest(RecordFile& file) {
 
 Text LookUpHandle(const Text& user_list_dir) {
   RecordFile file;
-  if (OpenUserList(file, user_list_dir) != 0) Fail("Unable to access USER.LST!");
+  if (int err = OpenUserList(file, user_list_dir)) Fail("Unable to access USER.LST!", FileStep::Open, file, err);
 
   AskOnRows10And11("Enter The User Number To Search For (Range: 1-" + NumberToText(Highest(file)) + ")");
   int32_t number;
@@ -62,13 +62,14 @@ Text LookUpHandle(const Text& user_list_dir) {
 
   Text handle;
   bool seek_failed = false;
-  if (int err = ReadUserHandle(file, number, &handle, &seek_failed); err != 0) {
+  if (int err = ReadUserHandle(file, number, &handle, &seek_failed)) {
     if (seek_failed) EndRunOnFileError(err, file.name, file.last_errno);
+    int read_errno = file.last_errno;
     ConsoleWriteLine("\a\a\aUnable to read USER.LST!");
     if (CloseRecordFile(file) != 0) ConsoleWriteLine("\a\a\aUnable to close USER.LST!");
-    EndRun(0);
+    EndRunOnReportedFailure(FileStep::Read, file.name, err, read_errno);
   }
-  if (CloseRecordFile(file) != 0) Fail("Unable to close USER.LST!");
+  if (int err = CloseRecordFile(file)) Fail("Unable to close USER.LST!", FileStep::Close, file, err);
   return handle;
 }
 

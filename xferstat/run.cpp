@@ -4,6 +4,7 @@
 
 #include "host/status_file.h"
 #include "platform/replace_file.h"
+#include "platform/stderr_line.h"
 #include "platform/std_streams.h"
 #include "uploader/user_list.h"
 #include "xferstat/argument_text.h"
@@ -21,8 +22,11 @@ constexpr int kFailed = 2;
 
 std::string Reason(int sys_errno) { return sys_errno != 0 ? std::strerror(sys_errno) : "unknown error"; }
 
+// One line on standard error, every control byte in it escaped.
+void Say(const std::string& message) { WriteStandardError("xferstat: " + EscapeControlCodes(message) + "\n"); }
+
 int Fail(const std::string& message) {
-  WriteStandardError("xferstat: " + message + "\n");
+  Say(message);
   return kFailed;
 }
 
@@ -147,7 +151,7 @@ class RunObserver : public WalkObserver {
                          : sys_errno == 0 ? " ends in a short record after " + std::to_string(entries) + " entries"
                                           : " cannot be read after " + std::to_string(entries) + " entries (" +
                                                 Reason(sys_errno) + ")";
-      WriteStandardError("xferstat: warning: " + where + what + "\n");
+      Say("warning: " + where + what);
     }
     UpdateProgress(progress_, area, index_ + 1, total_);
     view_.AreaEnded(area, status, entries, sys_errno);
@@ -170,14 +174,16 @@ int RunXferstat(const Options& o) {
   if (!BuildSelection(o, &selection)) return kFailed;
 
   StatusRecord status;
-  Text status_name;
-  switch (ReadStatusFile(UpperCase(o.data_dir), status, &status_name)) {
+  StatusReadResult read = ReadStatusFile(UpperCase(o.data_dir), status);
+  std::string status_name = HostText(read.file_name);
+  switch (read.end) {
     case StatusReadEnd::Read: break;
-    case StatusReadEnd::OpenFailed: return Fail(HostText(status_name) + ": cannot be opened");
+    case StatusReadEnd::OpenFailed: return Fail(status_name + ": cannot be opened (" + Reason(read.sys_errno) + ")");
     case StatusReadEnd::ReadFailed:
     case StatusReadEnd::ReadAndCloseFailed:
-      return Fail(HostText(status_name) + ": shorter than its record of 6253 bytes");
-    case StatusReadEnd::CloseFailed: return Fail(HostText(status_name) + ": cannot be closed");
+      if (read.dos_error == kDosDiskReadError) return Fail(status_name + ": shorter than its record of 6253 bytes");
+      return Fail(status_name + ": cannot be read (" + Reason(read.sys_errno) + ")");
+    case StatusReadEnd::CloseFailed: return Fail(status_name + ": cannot be closed (" + Reason(read.sys_errno) + ")");
   }
   if (!LookUpUserNumbers(o, status, &selection)) return kFailed;
 
@@ -209,8 +215,7 @@ int RunXferstat(const Options& o) {
     return Fail(HostText(walked.area_list) + ": cannot be opened (" + Reason(walked.sys_errno) + ")");
   }
   if (walked.end == WalkEnd::AreaListShort && !o.quiet)
-    WriteStandardError("xferstat: warning: " + HostText(walked.area_list) +
-                       " ends in a short record; the areas before it were read\n");
+    Say("warning: " + HostText(walked.area_list) + " ends in a short record; the areas before it were read");
   view->Finish();
 
   std::string target = to_file ? o.output : "standard output";

@@ -102,7 +102,7 @@ TEST_F(StartUpTest, ArgumentIsUpperCasedAndUsedOtherwiseUnchanged) {
 TEST_F(StartUpTest, FailureMessageStandsAtTheTopOfTheClearedRows) {
   FillScreen();
   Arguments args({"C:\\BBS"});
-  EXPECT_RUN_ENDS(0, StartUp(args.count(), args.values(), status_dir, status));
+  EXPECT_RUN_ENDS(kExitReportedFailure, StartUp(args.count(), args.values(), status_dir, status));
   EXPECT_EQ(console.Text(),
             "Unable to access STATUS.DAT!\n" + std::string(23, '\n') + std::string(80, 'z') + "\n");
   EXPECT_EQ(console.Output(), "\a\a\aUnable to access STATUS.DAT!\r\n");
@@ -114,7 +114,7 @@ TEST_F(StartUpTest, AnyOtherArgumentCountShowsTheUsageScreenWithoutOpeningAFile)
        {std::vector<std::string>{}, std::vector<std::string>{"C:\\BBS", "C:\\BBS"}}) {
     Arguments args(list);
     TestConsole usage;
-    EXPECT_RUN_ENDS(0, StartUp(args.count(), args.values(), status_dir, status));
+    EXPECT_RUN_ENDS(kExitUsage, StartUp(args.count(), args.values(), status_dir, status));
     EXPECT_EQ(Row(8), "The first parameter passed to this program must be the path to the");
     EXPECT_EQ(Row(9), "STATUS.DAT file.");
     EXPECT_EQ(Row(10), "");

@@ -81,7 +81,15 @@ struct HostileBbs {
     options.timeout_ms = 20000;
     ProcessResult r = RunProcess(XferbyBinary(), options);
     EXPECT_FALSE(r.timed_out);
-    EXPECT_EQ(r.err, "");  // nothing from the program's own write-failure path, nor a sanitizer
+    // Standard error: one line for a reported failure, else nothing (nor a
+    // sanitizer's report); never a control byte from the host's data.
+    if (r.exit_code == 1) {
+      EXPECT_TRUE(r.err.starts_with("xferby: cannot ")) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    } else {
+      EXPECT_EQ(r.err, "");
+    }
+    for (unsigned char c : r.err) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c != 0x7F)) << r.err;
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "raw ESC on standard output:\n" << r.out;
     for (const std::string& changed : tree_snapshot::Differences(before, tree_snapshot::TakeSnapshot(root)))
       EXPECT_EQ(changed, kReportPath) << "the run changed a file it must not touch";
@@ -127,7 +135,7 @@ TEST(CutHostFiles, StatusFileShorterThanItsRecordCannotBeRead) {
     bbs.files[kStatus] = CutTo(bbs.files[kStatus], size);
     bbs.Write();
     ProcessResult r = bbs.Run(kHandleKeys);
-    EXPECT_EQ(r.exit_code, 0) << size;
+    EXPECT_EQ(r.exit_code, size < 6253 ? 1 : 0) << size;
     if (size < 6253) {
       EXPECT_EQ(r.out, "Unable to read STATUS.DAT!\n") << size;
       EXPECT_EQ(bbs.Report(), "") << size;
@@ -169,7 +177,7 @@ TEST(CutHostFiles, AreaListWithAPartialLastRecordKeepsTheSectionsSoFarAndHasNoTo
                            (whole >= 2 ? kGamesSection : "");
     const int64_t files[] = {0, 2, 3}, bytes[] = {0, 768, 13568};
     if (!partial) expected += Totals(files[whole], bytes[whole]);
-    EXPECT_EQ(r.exit_code, 0) << size;
+    EXPECT_EQ(r.exit_code, partial ? 1 : 0) << size;
     EXPECT_EQ(bbs.Report(), expected) << size;
     if (partial)
       EXPECT_TRUE(Has(r.out, "Unable to read FBOARDS.DAT!\n")) << size << "\n" << r.out;
@@ -190,7 +198,7 @@ TEST(CutHostFiles, ListingWithAPartialLastRecordEndsTheRun) {
     int64_t files = (whole >= 1) + (whole >= 3) + 1;
     int64_t bytes = (whole >= 1 ? 256 : 0) + (whole >= 3 ? 512 : 0) + 12800;
     if (!partial) expected += kGamesSection + Totals(files, bytes);
-    EXPECT_EQ(r.exit_code, 0) << size;
+    EXPECT_EQ(r.exit_code, partial ? 1 : 0) << size;
     EXPECT_EQ(bbs.Report(), expected) << size;
     if (partial)
       EXPECT_TRUE(Has(r.out, "Searching: Group #0 Area #0 UploadsUnable to read UPLOADS.DIR!\n"))
@@ -498,7 +506,8 @@ TEST(DamagedRecords, LengthBytesAndWholeRecordsGiveTheirDefinedOutcome) {
     c.damage(bbs);
     bbs.Write();
     ProcessResult r = bbs.Run(c.keys);
-    EXPECT_EQ(r.exit_code, 0);
+    // Every case with a message on the screen is a reported failure.
+    EXPECT_EQ(r.exit_code, c.screen.empty() ? 0 : 1);
     if (c.screen.empty())
       EXPECT_EQ(r.out, "");
     else
@@ -543,7 +552,7 @@ TEST(HostFileKinds, DirectoryFifoOrDeviceFailsAsAMissingFileDoes) {
       bbs.Write();
       PutInPlace(bbs.Path(c.file), kind);
       ProcessResult r = bbs.Run(c.keys);
-      EXPECT_EQ(r.exit_code, 0);
+      EXPECT_EQ(r.exit_code, c.screen.empty() ? 0 : 1);
       if (c.screen.empty())
         EXPECT_EQ(r.out, "");
       else
@@ -584,9 +593,13 @@ TEST(EscapeSequencesInHostData, AreaTitleAndListingNameShowAsGlyphsOnTheScreen) 
   bbs.files["c/files/\x1b[5mUP.DIR"] = ListingBytes({kReadMe}) + "partial";
   bbs.Write();
   ProcessResult r = bbs.Run(kHandleKeys);
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 1);
   // The BEL sounds the bell and takes no cell; ESC is ←.
   EXPECT_TRUE(Has(r.out, "Searching: Group #0 Area #0 ←[2J←]0;pwnedUpUnable to read ←[5mUP.DIR!\n")) << r.out;
+  // Standard error names the DOS name and the host path with ESC written out.
+  EXPECT_TRUE(Has(r.err, "cannot read C:\\FILES\\\\x1b[5mUP.DIR (host path " + bbs.Path("c/files/\\x1b[5mUP.DIR") +
+                             "): the file ends inside a record\n"))
+      << r.err;
   EXPECT_EQ(bbs.Report(), Header("John Doe") + Section("Group #0 Area #0 " + title) +
                               Entry("README.TXT", 256, "Read me first"));
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "tests/e2e/expected_report.h"
+#include "tests/e2e/small_bbs.h"
 #include "tests/support/process_runner.h"
-#include "tools/fixture_writer.h"
 
 namespace {
 
@@ -17,44 +17,8 @@ using expected_report::Entry;
 using expected_report::Header;
 using expected_report::Section;
 using expected_report::Totals;
-
-// A small BBS: drive C: is <root>/c, STATUS.DAT in c/bbs (lower case on
-// disk), the data files in c/Bbs/DATA, two areas.
-struct Bbs {
-  std::string root;
-  std::string run;  // where the report is written
-  StatusFixture status{"C:\\BBS\\", "C:\\BBS\\", "C:\\BBS\\DATA\\", 0};
-  std::vector<std::string> users{"", "SYSOP", "Alice", "BOB", "Carol", "John Doe"};
-
-  Bbs() : root(MakeTempDir()), run(root + "/run") {}
-
-  void Write() {
-    WriteHostFile(root + "/c/bbs/status.dat", StatusRecordBytes(status));
-    std::string user_list;
-    for (const std::string& u : users) user_list += UserRecordBytes(u);
-    WriteHostFile(root + "/c/bbs/data/user.lst", user_list);
-    std::string areas = AreaRecordBytes({"\x03" "1Uploads", "UPLOADS", "C:\\FILES\\", 0, 0}) +
-                        AreaRecordBytes({"Games", "@GAMES", "", 0, 2});
-    WriteHostFile(root + "/c/bbs/data/fboards.dat", areas);
-    WriteHostFile(root + "/c/files/uploads.dir",
-                  DirEntryBytes({"README.TXT", "Read me first", 2, "JOHN DOE"}) +
-                      DirEntryBytes({"OTHER.ZIP", "Not his", 10, "ALICE"}) +
-                      DirEntryBytes({"TOOLS.ZIP", "  Handy   tools  ", 4, "john doe"}));
-    WriteHostFile(root + "/c/bbs/data/games.dir", DirEntryBytes({"DOOM.ZIP", "A game", 100, "John Doe"}));
-    WriteHostFile(run + "/.keep", "");
-  }
-
-  ProcessResult Run(const std::string& keys, std::vector<std::string> args = {"C:\\BBS"}) {
-    ProcessOptions options;
-    options.args = std::move(args);
-    options.env = {{"XFERBY_DRIVE_C", root + "/c"}, {"XFERBY_NO_DELAY", "1"}};
-    options.cwd = run;
-    options.input = keys;
-    return RunProcess(XferbyBinary(), options);
-  }
-
-  std::string Report() const { return ReadHostFile(run + "/XFERBY.TXT"); }
-};
+using small_bbs::Bbs;
+using small_bbs::UsageScreen;
 
 std::string JohnDoeReport() {
   return Header("John Doe") + Section("Group #0 Area #0 Uploads") +
@@ -107,7 +71,7 @@ TEST(WholeRun, MissingUserListOnTheNumberPathIsReported) {
   bbs.Write();
   std::filesystem::remove(bbs.root + "/c/bbs/data/user.lst");
   ProcessResult r = bbs.Run("N\n");
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_TRUE(ScreenHas(r.out, "Search For Uploader By User Handle Or Number (H/N)? N\n"
                                "Unable to access USER.LST!\n"))
       << r.out;
@@ -194,28 +158,16 @@ TEST(WholeRun, LowerCaseArgumentAndTrailingBackslashFindStatusFile) {
   }
 }
 
-std::string UsageScreen() {
-  const std::string v = "║", h = "═";
-  std::string top = "╔", bottom = "╚", sep = "╟";
-  for (int i = 0; i < 78; ++i) {
-    top += h;
-    bottom += h;
-    sep += "─";
-  }
-  top += "╗";
-  bottom += "╝";
-  sep += "╢";
-  std::string row2 = v + std::string(6, ' ') + "  XFERBY.EXE(c) Version 1.0" + std::string(25, ' ') +
-                     std::string(20, ' ') + v;
-  std::string row4 = v + std::string(18, ' ') + "Program Status for XFERBY for Q.B.X. v2.6e" +
-                     std::string(18, ' ') + v;
-  std::string release = "Released 11 July 93 - lists the files a user uploaded";
-  size_t blanks = 78 - release.size();
-  std::string row5 = v + std::string((blanks + 1) / 2, ' ') + release + std::string(blanks / 2, ' ') + v;
-  return top + "\n" + row2 + "\n" + sep + "\n" + row4 + "\n" + row5 + "\n" + bottom + "\n\n" +
-         "The first parameter passed to this program must be the path to the\n"
-         "STATUS.DAT file.\n\n"
-         "Please read the documentation for correct usage of this program.\n";
+// A ListingDir written as a host path: the listing's name in the report's
+// message is its name and extension, without the directories.
+TEST(WholeRun, MissingListingUnderAHostPathIsNamedWithoutItsDirectories) {
+  Bbs bbs;
+  bbs.Write();
+  WriteHostFile(bbs.root + "/c/bbs/data/fboards.dat",
+                AreaRecordBytes({"Uploads", "UPLOADS", bbs.root + "/c/files.old/", 0, 0}));
+  ProcessResult r = bbs.Run("H\nJOHN DOE\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(bbs.Report(), Header("John Doe") + expected_report::AccessError("UPLOADS.DIR") + Totals(0, 0));
 }
 
 TEST(UsageScreen, NoArgumentOrTwoArgumentsShowTheUsageText) {
@@ -224,7 +176,7 @@ TEST(UsageScreen, NoArgumentOrTwoArgumentsShowTheUsageText) {
     Bbs bbs;
     bbs.Write();
     ProcessResult r = bbs.Run("", args);
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.out, UsageScreen());
   }
 }

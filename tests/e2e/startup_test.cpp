@@ -42,17 +42,16 @@ class StartUpProcess : public ::testing::Test {
   std::string root;
 };
 
-TEST_F(StartUpProcess, DirectoryWithoutStatusFileIsReportedWithExitZero) {
+TEST_F(StartUpProcess, DirectoryWithoutStatusFileIsReportedWithExitOne) {
   ProcessResult r = Run({root});
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "Unable to access STATUS.DAT!\n");
-  EXPECT_EQ(r.err, "");
 }
 
 TEST_F(StartUpProcess, ShortStatusFileIsAReadFailure) {
   ASSERT_TRUE(WriteHostFile(root + "/STATUS.DAT", GoodStatus().substr(0, 100)));
   ProcessResult r = Run({root});
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "Unable to read STATUS.DAT!\n");
 }
 
@@ -73,7 +72,7 @@ TEST_F(StartUpProcess, HostPathInLowerCaseIsUpperCasedAndStillFound) {
 TEST_F(StartUpProcess, UnknownDriveIsAnAccessFailure) {
   ASSERT_TRUE(WriteHostFile(root + "/c/bbs/status.dat", GoodStatus()));
   ProcessResult r = Run({"Q:\\BBS"}, {{"XFERBY_DRIVE_C", root + "/c"}});
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "Unable to access STATUS.DAT!\n");
 }
 

@@ -73,7 +73,7 @@ std::vector<LoadCase> LoadCases() {
   };
 }
 
-TEST(LoadStatusFile, EachFailureShowsItsMessageAndEndsWithZero) {
+TEST(LoadStatusFile, EachFailureShowsItsMessageAndEndsWithExitOne) {
   for (const LoadCase& c : LoadCases()) {
     SCOPED_TRACE(c.what);
     MemoryFileSystem fresh_memory;
@@ -91,7 +91,7 @@ TEST(LoadStatusFile, EachFailureShowsItsMessageAndEndsWithZero) {
                 c.file->substr(0, kStatusRecordBytes));
       EXPECT_EQ(FileMode, 0x02);
     } else {
-      EXPECT_RUN_ENDS(0, LoadStatusFile("C:\\BBS", loaded));
+      EXPECT_RUN_ENDS(kExitReportedFailure, LoadStatusFile("C:\\BBS", loaded));
     }
 
     std::string text, output;
@@ -109,7 +109,7 @@ TEST(LoadStatusFile, EachFailureShowsItsMessageAndEndsWithZero) {
 }
 
 TEST_F(LoadStatusFileTest, FailedOpensLeaveTheReadModeInForce) {
-  EXPECT_RUN_ENDS(0, LoadStatusFile("C:\\BBS", status));
+  EXPECT_RUN_ENDS(kExitReportedFailure, LoadStatusFile("C:\\BBS", status));
   EXPECT_EQ(FileMode, 0x40) << "no return to the default mode after the access failure";
 }
 
@@ -141,7 +141,7 @@ TEST_F(LoadStatusFileTest, NameIsTheDirectoryAndBackslashStatusDatCutTo79) {
   for (const auto& [dir, name] : cases) {
     RecordingFileSystem names(memory);
     SetFileSystem(&names);
-    EXPECT_RUN_ENDS(0, LoadStatusFile(dir, status));
+    EXPECT_RUN_ENDS(kExitReportedFailure, LoadStatusFile(dir, status));
     ASSERT_EQ(names.Opens().size(), 11u) << dir;
     for (const RecordedOpen& open : names.Opens()) EXPECT_EQ(open.name, name) << dir;
   }
@@ -149,7 +149,7 @@ TEST_F(LoadStatusFileTest, NameIsTheDirectoryAndBackslashStatusDatCutTo79) {
 
 TEST_F(LoadStatusFileTest, MessageGoesAtTheCursorOnALineOfItsOwn) {
   MoveCursorInWindow(TheScreen(), 1, 3);
-  EXPECT_RUN_ENDS(0, LoadStatusFile("C:\\BBS", status));
+  EXPECT_RUN_ENDS(kExitReportedFailure, LoadStatusFile("C:\\BBS", status));
   EXPECT_EQ(console.Text(), "\n\nUnable to access STATUS.DAT!\n");
   EXPECT_EQ(TheScreen().cursor_row, 4);
   EXPECT_EQ(TheScreen().cursor_column, 1);

@@ -170,3 +170,41 @@ TEST(ScreenText, ShowsGlyphsAsUtf8AndCoversRow25) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever bytes the host's data put in the cells, the text printed at the
+// end holds no control code but its own line feeds: no C0 code, no DEL,
+// no C1 code (U+0080-U+009F) and nothing that is not UTF-8.
+TEST(ScreenText, HoldsNoControlCodeWhateverTheCellsHold) {
+  Screen s;
+  for (int i = 0; i < 256; ++i) s.cells[i / 80][i % 80].glyph = static_cast<uint8_t>(i);
+  std::string text = ScreenText(s);
+  size_t lines = 0;
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\n') {
+      ++lines;
+      ++i;
+      continue;
+    }
+    ASSERT_TRUE(c >= 0x20 && c != 0x7F) << "byte " << int(c) << " at " << i;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    ASSERT_TRUE(c >= 0xC2 && i + length <= text.size()) << "not UTF-8 at " << i;
+    char32_t code = c & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+      unsigned char next = static_cast<unsigned char>(text[i + k]);
+      ASSERT_EQ(next & 0xC0, 0x80) << "not UTF-8 at " << i;
+      code = code << 6 | (next & 0x3F);
+    }
+    EXPECT_FALSE(code >= 0x80 && code < 0xA0) << "C1 code U+" << std::hex << int(code) << " at " << i;
+    i += length;
+  }
+  EXPECT_EQ(lines, 4u);  // rows 1-4 hold the 256 cells
+}
+
+}  // namespace

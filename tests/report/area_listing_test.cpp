@@ -211,7 +211,7 @@ TEST_P(AreaListingReadFailure, EndsRunAfterClosingListing) {
   const ReadFailure& c = GetParam();
   AddHostFile(kPath, c.listing);
   for (const FaultRule& r : c.rules) faults.AddRule(r);
-  EXPECT_RUN_ENDS(0, Scan());
+  EXPECT_RUN_ENDS(kExitReportedFailure, Scan());
   // The entry before the failure is in the report (the end of the run
   // flushed it) and counted; nothing follows it.
   EXPECT_EQ(memory.FileBytes("XFERBY.TXT"), Heading(26, kHeading, 27) + Entry("README.TXT", "    256", "Read me first"));
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AreaListing, FailedCloseAfterLastRecordEndsRunWithoutBells) {
   AddHostFile(kPath, DirEntryBytes(kReadme));
   Fail(FileOp::Close, "UPLOADS.DIR");
-  EXPECT_RUN_ENDS(0, Scan());
+  EXPECT_RUN_ENDS(kExitReportedFailure, Scan());
   EXPECT_EQ(console.Output(), "Unable to close UPLOADS.DIR!\r\n");
   EXPECT_EQ(console.Bells(), 0);
   EXPECT_EQ(memory.FileBytes("XFERBY.TXT"), Heading(26, kHeading, 27) + Entry("README.TXT", "    256", "Read me first"));

@@ -25,6 +25,10 @@ TEST(ListingShortName, NameAndExtensionWithoutDirectory) {
       {"C:\\FILES\\LIST", "LIST"},
       {"C:\\FILES\\", ""},
       {"C:\\FILES\\.DIR", ".DIR"},
+      {"/srv/bbs/files/UPLOADS.DIR", "UPLOADS.DIR"},  // a host path's directories end at '/'
+      {"/srv/bbs.old/files/.DIR", ".DIR"},
+      {"C:\\FILES/SUB\\LIST.DIR", "LIST.DIR"},     // the separators mixed
+      {"C:\\FILES\\SUB/LIST.DIR", "LIST.DIR"},
   };
   for (const Case& c : cases) EXPECT_EQ(ListingShortName(c.path), c.short_name) << c.path;
 }

@@ -25,8 +25,8 @@ inline std::string UpperAscii(std::string s) {
 }
 
 // Sits on top of the fault seam. Records the name, access and open-mode
-// byte of every open and create; appends bytes to a file right after the
-// first read of it has returned.
+// byte of every open and create; appends bytes to a file, or cuts it, right
+// after the first read of it has returned.
 class HostProbe : public FileSystem {
  public:
   struct OpenRecord {
@@ -46,7 +46,10 @@ class HostProbe : public FileSystem {
     return names;
   }
   void AppendAfterFirstRead(const std::string& dos_name, const std::string& bytes) {
-    appends_.push_back(Append{UpperAscii(dos_name), bytes, false});
+    appends_.push_back(Append{UpperAscii(dos_name), bytes, std::string::npos, false});
+  }
+  void CutAfterFirstRead(const std::string& dos_name, size_t size) {
+    appends_.push_back(Append{UpperAscii(dos_name), "", size, false});
   }
 
   int Open(const std::string& dos_name, FileAccess access, int* handle) override {
@@ -63,7 +66,7 @@ class HostProbe : public FileSystem {
     int err = inner_.Read(handle, buffer, want, got);
     for (Append& a : appends_) {
       if (a.done || names_[handle] != a.name) continue;
-      memory_.AddFile(a.name, memory_.FileBytes(a.name) + a.bytes);
+      memory_.AddFile(a.name, memory_.FileBytes(a.name).substr(0, a.cut_to) + a.bytes);
       a.done = true;
     }
     return err;
@@ -77,6 +80,7 @@ class HostProbe : public FileSystem {
   struct Append {
     std::string name;
     std::string bytes;
+    size_t cut_to;  // the size the file is cut to first (npos: not cut)
     bool done;
   };
   FileSystem& inner_;
@@ -106,6 +110,12 @@ class ReportTest : public ::testing::Test {
   void AppendDuringRun(const std::string& dos_name, const std::string& bytes) {
     probe.AppendAfterFirstRead(dos_name, bytes);
     host_files[dos_name] += bytes;
+  }
+  // Another writer cuts the file to `size` bytes once its first read has
+  // returned.
+  void CutDuringRun(const std::string& dos_name, size_t size) {
+    probe.CutAfterFirstRead(dos_name, size);
+    host_files[dos_name].resize(size);
   }
   void Fail(FileOp op, const std::string& suffix, int error = 5, int skip = 0, int count = 1) {
     faults.AddRule(FaultRule{op, suffix, skip, count, error});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "report/area_record.h"
 #include "tests/report/report_test_support.h"
 
 namespace {
@@ -217,9 +218,35 @@ TEST_F(UploadReport, RecordsAppendedDuringTheWalkAreRead) {
                           Totals("         3", "       896"));
 }
 
+TEST_F(UploadReport, FilesCutBelowTheReadPositionEndTheirLoopsAndTheWalkGoesOn) {
+  // Both files are longer than one read, so each first read leaves part of
+  // a record buffered behind its whole ones; each is cut below that point
+  // once the read has returned. Of FBOARDS.DAT's 500 areas, 0 and 1 are
+  // scanned and the rest skipped; A.DIR holds 500 entries, the first by the
+  // uploader.
+  std::vector<AreaFixture> areas(500, AreaFixture{"S", "S", "C:\\L\\", 0x01, 0});
+  areas[0] = {"A", "A", "C:\\L\\", 0, 0};
+  areas[1] = {"B", "B", "C:\\L\\", 0, 0};
+  const std::string area_list = AreaListBytes(areas);
+  std::vector<EntryFixture> entries(500, kOther);
+  entries[0] = kReadme;
+  const std::string listing = ListingBytes(entries);
+  ASSERT_GT(area_list.size(), 64u * 1024);
+  ASSERT_GT(listing.size(), 64u * 1024);
+  AddHostFile(kAreaList, area_list);
+  AddHostFile("C:\\L\\A.DIR", listing);
+  AddHostFile("C:\\L\\B.DIR", DirEntryBytes(kTools));
+  CutDuringRun(kAreaList, 10 * kAreaRecordBytes);
+  CutDuringRun("C:\\L\\A.DIR", 10 * kDirEntrySize);
+  Run();
+  EXPECT_EQ(Report(), Header("John Doe") + kSectionA + kSectionB + Totals("         2", "       768"));
+  EXPECT_EQ(console.Output(), Searching({"Group #0 Area #0 A", "Group #0 Area #1 B"}));
+  EXPECT_EQ(console.Delays(), std::vector<int>{2000});
+}
+
 TEST_F(UploadReport, MissingAreaListEndsRunBeforeTheReportIsCreated) {
   AddHostFile("XFERBY.TXT", "an earlier report\r\n");  // left byte for byte as it was
-  EXPECT_RUN_ENDS(0, Run());
+  EXPECT_RUN_ENDS(kExitReportedFailure, Run());
   EXPECT_EQ(console.Output(), "Unable to access FBOARDS.DAT!\r\n");
   EXPECT_EQ(console.Bells(), 0);
   EXPECT_EQ(faults.Calls(FileOp::Create, "XFERBY.TXT"), 0);
@@ -229,7 +256,7 @@ TEST_F(UploadReport, MissingAreaListEndsRunBeforeTheReportIsCreated) {
 TEST_F(UploadReport, ReportThatCannotBeCreatedEndsRun) {
   TwoSimpleAreas();
   Fail(FileOp::Create, "XFERBY.TXT");
-  EXPECT_RUN_ENDS(0, Run());
+  EXPECT_RUN_ENDS(kExitReportedFailure, Run());
   EXPECT_EQ(console.Output(), "Unable to create XFERBY.TXT!\r\n");
   EXPECT_FALSE(memory.HasFile("XFERBY.TXT"));
 }
@@ -248,7 +275,7 @@ TEST_P(UploadReportReadFailure, EndsRunKeepingSectionsWithoutTotals) {
   const AreaListReadFailure& c = GetParam();
   TwoSimpleAreas(c.short_tail ? std::string(10, 'z') : "");
   for (const FaultRule& r : c.rules) faults.AddRule(r);
-  EXPECT_RUN_ENDS(0, Run());
+  EXPECT_RUN_ENDS(kExitReportedFailure, Run());
   std::string walk = c.walked ? Searching({"Group #0 Area #0 A", "Group #0 Area #1 B"}) : "";
   EXPECT_EQ(console.Output(), walk + c.screen_after);
   EXPECT_EQ(Report(), Header("John Doe") + (c.walked ? kSectionA + kSectionB : ""));
@@ -277,7 +304,7 @@ TEST_F(UploadReport, ListingReadFailureMidWalkKeepsEarlierSections) {
   AddHostFile(kAreaList, AreaListBytes({{"A", "A", "C:\\L\\", 0, 0}, {"B", "B", "C:\\L\\", 0, 0}}));
   AddHostFile("C:\\L\\A.DIR", DirEntryBytes(kReadme));
   AddHostFile("C:\\L\\B.DIR", DirEntryBytes(kTools) + "short");
-  EXPECT_RUN_ENDS(0, Run());
+  EXPECT_RUN_ENDS(kExitReportedFailure, Run());
   EXPECT_EQ(Report(), Header("John Doe") + kSectionA + kSectionB);
   EXPECT_EQ(console.Text(), std::string(12, '\n') + "Searching: Group #0 Area #1 BUnable to read B.DIR!\n");
   EXPECT_EQ(console.Bells(), 3);
@@ -286,7 +313,7 @@ TEST_F(UploadReport, ListingReadFailureMidWalkKeepsEarlierSections) {
 TEST_F(UploadReport, AreaListCloseFailureAfterTotalsEndsRunReportKept) {
   TwoSimpleAreas();
   Fail(FileOp::Close, "FBOARDS.DAT");
-  EXPECT_RUN_ENDS(0, Run());
+  EXPECT_RUN_ENDS(kExitReportedFailure, Run());
   EXPECT_EQ(console.Output(), Searching({"Group #0 Area #0 A", "Group #0 Area #1 B"}) + "Unable to close FBOARDS.DAT\r\n");
   EXPECT_EQ(console.Bells(), 0);
   // Not closed, but every byte written is in the file.
@@ -298,7 +325,7 @@ TEST_F(UploadReport, AreaListCloseFailureAfterTotalsEndsRunReportKept) {
 TEST_F(UploadReport, ReportCloseFailureEndsRun) {
   TwoSimpleAreas();
   Fail(FileOp::Close, "XFERBY.TXT");
-  EXPECT_RUN_ENDS(0, Run());
+  EXPECT_RUN_ENDS(kExitReportedFailure, Run());
   EXPECT_EQ(console.Output(), Searching({"Group #0 Area #0 A", "Group #0 Area #1 B"}) + "Unable to close XFERBY.TXT\r\n");
   EXPECT_EQ(Report(), Header("John Doe") + kSectionA + kSectionB + Totals("         2", "       768"));
   EXPECT_TRUE(console.Delays().empty());

@@ -62,6 +62,23 @@ ProcessResult RunProcess(const std::string& program, const ProcessOptions& optio
     ::dup2(out_pipe[1], 1);
     ::dup2(err_pipe[1], 2);
     for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) ::close(fd);
+    switch (options.stdout_target) {
+      case StdoutTarget::Captured: break;
+      case StdoutTarget::DevFull: {
+        int full = ::open("/dev/full", O_WRONLY);
+        if (full < 0 || ::dup2(full, 1) < 0) ::_exit(126);
+        ::close(full);
+        break;
+      }
+      case StdoutTarget::Closed: ::close(1); break;
+      case StdoutTarget::ClosedPipe: {
+        int p[2];
+        if (::pipe(p) != 0 || ::dup2(p[1], 1) < 0) ::_exit(126);
+        ::close(p[0]);
+        ::close(p[1]);
+        break;
+      }
+    }
     for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH}) ::signal(s, SIG_DFL);
     if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(126);
     for (const auto& [k, v] : options.env) ::setenv(k.c_str(), v.c_str(), 1);

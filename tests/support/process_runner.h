@@ -14,6 +14,10 @@ struct ProcessResult {
   bool timed_out = false;
 };
 
+// Where the child's standard output goes: captured into `out`, or a place
+// where every write fails.
+enum class StdoutTarget { Captured, DevFull, Closed, ClosedPipe };
+
 struct ProcessOptions {
   std::vector<std::string> args;                            // after the program name
   std::vector<std::pair<std::string, std::string>> env;    // added or replaced
@@ -21,6 +25,7 @@ struct ProcessOptions {
   std::string input;                                        // written to stdin, then closed
   bool close_stdin = true;                                  // false: stdin stays open (never ends)
   int timeout_ms = 60000;                                   // killed after this
+  StdoutTarget stdout_target = StdoutTarget::Captured;
 };
 
 // The xferby binary under test: $XFERBY_BINARY, set by ctest.

@@ -14,5 +14,5 @@ class QuietFace : public ConsoleFace {
   bool WaitForKey() override { return false; }
   void Bell() override {}
   void Restore() override {}
-  void ShowFinalText(const Screen&) override {}
+  int ShowFinalText(const Screen&) override { return 0; }
 };

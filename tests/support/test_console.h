@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/console_face.h"
+#include "platform/run_end.h"
 
 struct RunEnded {
   int exit_code;
@@ -39,7 +40,7 @@ class TestConsole : public ConsoleFace {
   bool WaitForKey() override { return KeyWaiting(); }
   void Bell() override { ++bells_; }
   void Restore() override {}
-  void ShowFinalText(const Screen&) override {}
+  int ShowFinalText(const Screen&) override { return 0; }
 
  private:
   std::string keys_;

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -100,6 +101,7 @@ struct FailureCase {
   Answers answers;
   std::string screen_tail;  // the end of what is left on the terminal
   bool bells;               // read failures sound the bell
+  std::string stderr_start; // the one line on standard error begins so
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -111,7 +113,7 @@ void CutLastByte(const std::string& path) {
 
 class ExitPathsFailure : public testing::TestWithParam<FailureCase> {};
 
-TEST_P(ExitPathsFailure, ExitZeroWithTheMessageLeftStanding) {
+TEST_P(ExitPathsFailure, ExitOneWithTheMessageLeftStanding) {
   const FailureCase& c = GetParam();
   ExitBbs bbs;
   c.damage(bbs);
@@ -120,11 +122,14 @@ TEST_P(ExitPathsFailure, ExitZeroWithTheMessageLeftStanding) {
   ASSERT_TRUE(bbs.Start(t));
   ASSERT_TRUE(Answer(t, c.answers));
   ASSERT_TRUE(t.WaitExit());
-  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_EQ(t.ExitCode(), 1);
   ExpectTerminalRestored(t);
   std::string text = t.ScreenText();
   EXPECT_TRUE(EndsWith(text, c.screen_tail)) << text;
-  EXPECT_EQ(t.StderrText(), "");
+  std::string err = t.StderrText();
+  EXPECT_TRUE(err.starts_with(c.stderr_start)) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_TRUE(err.ends_with("\n")) << err;
   if (c.bells) {
     EXPECT_GT(t.BellCount(), 0);
   } else {
@@ -136,28 +141,35 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ExitPathsFailure,
     testing::Values(
         FailureCase{"StatusMissing", [](ExitBbs& b) { std::filesystem::remove(b.status); }, Answers::kNone,
-                    "Unable to access STATUS.DAT!\n", true},
+                    "Unable to access STATUS.DAT!\n", true,
+                    "xferby: cannot open "},
         FailureCase{"StatusShort", [](ExitBbs& b) { CutLastByte(b.status); }, Answers::kNone,
-                    "Unable to read STATUS.DAT!\n", true},
+                    "Unable to read STATUS.DAT!\n", true,
+                    "xferby: cannot read "},
         FailureCase{"UserListMissing", [](ExitBbs& b) { std::filesystem::remove(b.users); }, Answers::kNumber,
-                    kChoicePrompt + "N\nUnable to access USER.LST!\n", false},
+                    kChoicePrompt + "N\nUnable to access USER.LST!\n", false,
+                    "xferby: cannot open C:\\BBS\\DATA\\USER.LST (host path "},
         FailureCase{"AreaListMissing", [](ExitBbs& b) { std::filesystem::remove(b.areas); }, Answers::kHandle,
-                    ": JOHN DOE\n  Unable to access FBOARDS.DAT!\n", false},
+                    ": JOHN DOE\n  Unable to access FBOARDS.DAT!\n", false,
+                    "xferby: cannot open C:\\BBS\\DATA\\FBOARDS.DAT (host path "},
         FailureCase{"AreaListPartialRecord",
                     [](ExitBbs& b) {
                       WriteHostFile(b.areas, ReadHostFile(b.areas) + AreaRecordBytes({"Games", "GAMES", "C:\\FILES\\"}));
                       CutLastByte(b.areas);
                     },
-                    Answers::kHandle, kSearching + "Unable to read FBOARDS.DAT!\n", true},
+                    Answers::kHandle, kSearching + "Unable to read FBOARDS.DAT!\n", true,
+                    "xferby: cannot read C:\\BBS\\DATA\\FBOARDS.DAT"},
         FailureCase{"ListingPartialRecord",
                     [](ExitBbs& b) {
                       WriteHostFile(b.listing, ReadHostFile(b.listing) + DirEntryBytes({"MORE.ZIP", "More", 1, "X"}));
                       CutLastByte(b.listing);
                     },
-                    Answers::kHandle, kSearching + "Unable to read UPLOADS.DIR!\n", true},
+                    Answers::kHandle, kSearching + "Unable to read UPLOADS.DIR!\n", true,
+                    "xferby: cannot read C:\\FILES\\UPLOADS.DIR"},
         FailureCase{"ReportCannotBeCreated",
                     [](ExitBbs& b) { std::filesystem::create_directory(b.report); }, Answers::kHandle,
-                    ": JOHN DOE\n  Unable to create XFERBY.TXT!\n", false}),
+                    ": JOHN DOE\n  Unable to create XFERBY.TXT!\n", false,
+                    "xferby: cannot create XFERBY.TXT: "}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // A walk that outlasts any test: 20,000 areas, every one over the same
@@ -279,7 +291,13 @@ TEST_P(ExitPathsFullDisk, ExitCode101AndOneLineOnStandardError) {
   ASSERT_TRUE(t.WaitExit());
   EXPECT_EQ(t.ExitCode(), 101);
   ExpectTerminalRestored(t);
-  EXPECT_EQ(t.StderrText(), "xferby: XFERBY.TXT: " + std::string(std::strerror(ENOSPC)) + "\n");
+  // After a read failure its own line comes first.
+  std::string full = "xferby: XFERBY.TXT: " + std::string(std::strerror(ENOSPC)) + "\n";
+  std::string err = t.StderrText();
+  if (c.listing_cut)
+    EXPECT_TRUE(err.starts_with("xferby: cannot read C:\\FILES\\UPLOADS.DIR") && EndsWith(err, "\n" + full)) << err;
+  else
+    EXPECT_EQ(err, full);
   std::string text = t.ScreenText();
   EXPECT_TRUE(text.starts_with("╔")) << text;
   EXPECT_TRUE(EndsWith(text, c.screen_tail)) << text;
@@ -292,8 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FullDiskCase>& info) { return std::string(info.param.name); });
 
 // With standard error on the terminal too, the line comes after the
-// terminal is restored (on the normal screen, where it stays) and before
-// the screen's text.
+// terminal is restored (on the normal screen, where it stays) and after
+// the screen's text, right above the shell's prompt.
 TEST(ExitPaths, FullDiskLineStaysOnTheRestoredTerminal) {
   ExitBbs bbs;
   PutReportOnAFullDisk(bbs);
@@ -304,8 +322,9 @@ TEST(ExitPaths, FullDiskLineStaysOnTheRestoredTerminal) {
   EXPECT_EQ(t.ExitCode(), 101);
   ExpectTerminalRestored(t);
   std::string text = t.ScreenText();
-  EXPECT_TRUE(text.starts_with("xferby: XFERBY.TXT: " + std::string(std::strerror(ENOSPC)) + "\n╔")) << text;
-  EXPECT_TRUE(EndsWith(text, kSearching + "\n")) << text;
+  EXPECT_TRUE(text.starts_with("╔")) << text;
+  EXPECT_TRUE(EndsWith(text, kSearching + "\nxferby: XFERBY.TXT: " + std::string(std::strerror(ENOSPC)) + "\n"))
+      << text;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <cstring>
+
 #include "tests/support/process_runner.h"
 #include "tests/terminal/terminal_checks.h"
 
@@ -60,11 +62,13 @@ TEST(TerminalUsage, WithoutUtf8FrameDrawnWithLineDrawingCharacters) {
   ExpectTerminalRestored(t);
 }
 
-TEST(TerminalUsage, EndsWithExitZeroAndLeavesTheTextStanding) {
+TEST(TerminalUsage, EndsWithExitTwoAndLeavesTheTextStanding) {
   TerminalSession t;
+  t.CaptureStderr();
   ASSERT_TRUE(t.Start(XferbyBinary(), {"one", "two"}, {{"XFERBY_NO_DELAY", "1"}}));
   ASSERT_TRUE(t.WaitExit());
-  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_EQ(t.ExitCode(), 2);
+  EXPECT_TRUE(t.StderrText().starts_with("xferby: usage: xferby DIRECTORY")) << t.StderrText();
   ExpectTerminalRestored(t);
   std::string text = t.ScreenText();
   EXPECT_TRUE(text.starts_with("╔" + Repeat("═", 78) + "╗\n")) << text;
@@ -76,9 +80,16 @@ TEST(TerminalStartUp, MissingStatusFileMessageShownAfterRestore) {
   std::string dir = MakeTempDir();
   ASSERT_TRUE(t.Start(XferbyBinary(), {dir + "/absent"}, {{"XFERBY_NO_DELAY", "1"}}));
   ASSERT_TRUE(t.WaitExit());
-  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_EQ(t.ExitCode(), 1);
   ExpectTerminalRestored(t);
-  EXPECT_EQ(t.ScreenText(), "Unable to access STATUS.DAT!\n");
+  // Standard error shares the terminal: its line follows the screen's text.
+  // The line may wrap at column 80; its rows are joined back.
+  std::string text = t.ScreenText();
+  std::string first = "Unable to access STATUS.DAT!\n";
+  ASSERT_TRUE(text.starts_with(first)) << text;
+  std::string line = text.substr(first.size());
+  std::erase(line, '\n');
+  EXPECT_TRUE(line.starts_with("xferby: cannot open ") && line.ends_with(std::strerror(ENOENT))) << text;
 }
 
 }  // namespace

@@ -328,14 +328,14 @@ TEST_P(Failure, EndsTheRun) {
 INSTANTIATE_TEST_SUITE_P(
     SelectUploader, Failure,
     ::testing::Values(
-        FailureCase{"Open", {{FileOp::Open, "USER.LST", 0, 1, ENOENT}}, 0,
+        FailureCase{"Open", {{FileOp::Open, "USER.LST", 0, 1, ENOENT}}, kExitReportedFailure,
                     "N\r\nUnable to access USER.LST!\r\n"},
-        FailureCase{"Read", {{FileOp::Read, "USER.LST", 0, 1, EIO}}, 0,
+        FailureCase{"Read", {{FileOp::Read, "USER.LST", 0, 1, EIO}}, kExitReportedFailure,
                     "2\r\n\a\a\aUnable to read USER.LST!\r\n"},
         FailureCase{"ReadThenClose",
                     {{FileOp::Read, "USER.LST", 0, 1, EIO}, {FileOp::Close, "USER.LST", 0, 1, EIO}},
-                    0, "2\r\n\a\a\aUnable to read USER.LST!\r\n\a\a\aUnable to close USER.LST!\r\n"},
-        FailureCase{"CloseAfterGoodRead", {{FileOp::Close, "USER.LST", 0, 1, EIO}}, 0,
+                    kExitReportedFailure, "2\r\n\a\a\aUnable to read USER.LST!\r\n\a\a\aUnable to close USER.LST!\r\n"},
+        FailureCase{"CloseAfterGoodRead", {{FileOp::Close, "USER.LST", 0, 1, EIO}}, kExitReportedFailure,
                     "2\r\nUnable to close USER.LST!\r\n"},
         FailureCase{"SizeForTheRange", {{FileOp::Size, "USER.LST", 0, 1, EIO}}, 30, ""},
         FailureCase{"SizeForTheWidth", {{FileOp::Size, "USER.LST", 1, 1, EACCES}}, 5, ""},

@@ -1,0 +1,12 @@
+#pragma once
+// What standard error says about a file the screen reports as failed: the
+// DOS name, the host path tried and the reason, or, for a drive letter
+// without its XFERBY_DRIVE_X variable, the drive and the variable to set.
+
+#include <string>
+
+enum class FileStep { Open, Create, Read, Close };
+
+// The message (without the "xferby: " in front). `dos_error` is the DOS
+// error number the step returned, `sys_errno` the system's reason.
+std::string FileFailureMessage(FileStep step, const std::string& dos_name, int dos_error, int sys_errno);

@@ -1,0 +1,74 @@
+// Escaped lines on standard error.
+
+#include "platform/stderr_line.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+void AppendEscaped(std::string& out, unsigned char byte) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += "\\x";
+  out += kHex[byte >> 4];
+  out += kHex[byte & 0x0F];
+}
+
+// The length of the well-formed UTF-8 sequence that starts at `i` and
+// encodes a character from U+00A0 on, or 0.
+size_t PrintableSequenceLength(const std::string& s, size_t i) {
+  auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  auto continuation = [&](size_t k) { return k < s.size() && (at(k) & 0xC0) == 0x80; };
+  unsigned char lead = at(i);
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    // U+0080-U+009F are the C1 controls.
+    if (!continuation(i + 1) || (lead == 0xC2 && at(i + 1) < 0xA0)) return 0;
+    return 2;
+  }
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    if (!continuation(i + 1) || !continuation(i + 2)) return 0;
+    if (lead == 0xE0 && at(i + 1) < 0xA0) return 0;  // overlong
+    if (lead == 0xED && at(i + 1) >= 0xA0) return 0;  // surrogates
+    return 3;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    if (!continuation(i + 1) || !continuation(i + 2) || !continuation(i + 3)) return 0;
+    if (lead == 0xF0 && at(i + 1) < 0x90) return 0;  // overlong
+    if (lead == 0xF4 && at(i + 1) >= 0x90) return 0;  // above U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string EscapeControlCodes(const std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size();) {
+    unsigned char byte = static_cast<unsigned char>(bytes[i]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += static_cast<char>(byte);
+      ++i;
+    } else if (size_t length = byte >= 0x80 ? PrintableSequenceLength(bytes, i) : 0) {
+      out.append(bytes, i, length);
+      i += length;
+    } else {
+      AppendEscaped(out, byte);
+      ++i;
+    }
+  }
+  return out;
+}
+
+void WriteStandardErrorLine(const std::string& message) {
+  std::string line = "xferby: " + EscapeControlCodes(message) + "\n";
+  size_t done = 0;
+  while (done < line.size()) {
+    ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}

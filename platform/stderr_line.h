@@ -1,0 +1,16 @@
+#pragma once
+// Lines on standard error. Host data (paths, names) may hold any byte, so
+// every line is escaped before it is written: no control code reaches the
+// terminal from it.
+
+#include <string>
+
+// `bytes` with every C0 control code, DEL, every C1 control code (a byte
+// 0x80-0x9F standing alone, or U+0080-U+009F in UTF-8) and every byte that
+// is not part of well-formed UTF-8 shown as \xHH, one per byte. Other
+// UTF-8 characters pass as they are.
+std::string EscapeControlCodes(const std::string& bytes);
+
+// Writes "xferby: ", the escaped `message` and a line feed to standard
+// error in one write. Nothing happens when standard error is closed.
+void WriteStandardErrorLine(const std::string& message);

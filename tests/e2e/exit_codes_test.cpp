@@ -1,0 +1,185 @@
+// The exit code of every end the program decides itself, with the screen's
+// text and the line on standard error that go with it.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/small_bbs.h"
+#include "tests/support/process_runner.h"
+#include "tools/fixture_writer.h"
+
+namespace {
+
+using small_bbs::Bbs;
+using small_bbs::RunScreen;
+using small_bbs::UsageScreen;
+
+const std::string kChoice = "Search For Uploader By User Handle Or Number (H/N)? ";
+const std::string kHandleAsked = kChoice + "H\n\nEnter The User Handle To Search For (36 Characters Maximum)\n: JOHN DOE\n";
+const std::string kUsageLine =
+    "xferby: usage: xferby DIRECTORY (the directory of STATUS.DAT, e.g. 'C:\\BBS'); xferby --help tells more\n";
+
+std::string Reason(int err) { return std::strerror(err); }
+
+struct ExitCase {
+  const char* name;
+  std::function<void(Bbs&)> damage;
+  std::string keys;
+  std::vector<std::string> args;
+  int exit_code;
+  std::function<std::string(const Bbs&)> screen;  // the whole of standard output
+  std::function<std::string(const Bbs&)> err;     // the whole of standard error
+  bool map_drive = true;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
+std::string Nothing(const Bbs&) { return ""; }
+
+const std::vector<ExitCase>& ExitCases() {
+  static const std::vector<ExitCase> cases = {
+      {"FinishedReport", [](Bbs&) {}, "H\nJOHN DOE\n", {"C:\\BBS"}, 0, Nothing, Nothing},
+      {"StatusMissing", [](Bbs& b) { std::filesystem::remove(b.root + "/c/bbs/status.dat"); }, "", {"C:\\BBS"}, 1,
+       [](const Bbs&) { return std::string("Unable to access STATUS.DAT!\n"); },
+       [](const Bbs& b) {
+         return "xferby: cannot open C:\\BBS\\STATUS.DAT (host path " + b.root + "/c/bbs/STATUS.DAT): " +
+                Reason(ENOENT) + "\n";
+       }},
+      {"StatusShort",
+       [](Bbs& b) { std::filesystem::resize_file(b.root + "/c/bbs/status.dat", 100); }, "", {"C:\\BBS"}, 1,
+       [](const Bbs&) { return std::string("Unable to read STATUS.DAT!\n"); },
+       [](const Bbs& b) {
+         return "xferby: cannot read C:\\BBS\\STATUS.DAT (host path " + b.root +
+                "/c/bbs/status.dat): the file ends inside a record\n";
+       }},
+      {"UserListMissingOnTheNumberPath", [](Bbs& b) { std::filesystem::remove(b.root + "/c/bbs/data/user.lst"); },
+       "N\n", {"C:\\BBS"}, 1,
+       [](const Bbs&) { return RunScreen(kChoice + "N\nUnable to access USER.LST!\n"); },
+       [](const Bbs& b) {
+         return "xferby: cannot open C:\\BBS\\DATA\\USER.LST (host path " + b.root + "/c/bbs/data/USER.LST): " +
+                Reason(ENOENT) + "\n";
+       }},
+      {"AreaListMissing", [](Bbs& b) { std::filesystem::remove(b.root + "/c/bbs/data/fboards.dat"); },
+       "H\nJOHN DOE\n", {"C:\\BBS"}, 1,
+       [](const Bbs&) { return RunScreen(kHandleAsked + "  Unable to access FBOARDS.DAT!\n"); },
+       [](const Bbs& b) {
+         return "xferby: cannot open C:\\BBS\\DATA\\FBOARDS.DAT (host path " + b.root +
+                "/c/bbs/data/FBOARDS.DAT): " + Reason(ENOENT) + "\n";
+       }},
+      {"ListingShort",
+       [](Bbs& b) {
+         std::string path = b.root + "/c/files/uploads.dir";
+         WriteHostFile(path, ReadHostFile(path) + "partial");
+       },
+       "H\nJOHN DOE\n", {"C:\\BBS"}, 1,
+       [](const Bbs&) {
+         return RunScreen(kHandleAsked + "\nSearching: Group #0 Area #0 UploadsUnable to read UPLOADS.DIR!\n");
+       },
+       [](const Bbs& b) {
+         return "xferby: cannot read C:\\FILES\\UPLOADS.DIR (host path " + b.root +
+                "/c/files/uploads.dir): the file ends inside a record\n";
+       }},
+      {"ReportCannotBeCreated", [](Bbs& b) { std::filesystem::create_directories(b.run + "/XFERBY.TXT"); },
+       "H\nJOHN DOE\n", {"C:\\BBS"}, 1,
+       [](const Bbs&) { return RunScreen(kHandleAsked + "  Unable to create XFERBY.TXT!\n"); },
+       [](const Bbs&) { return "xferby: cannot create XFERBY.TXT: " + Reason(EISDIR) + "\n"; }},
+      {"UsageWithoutArgument", [](Bbs&) {}, "", {}, 2, [](const Bbs&) { return UsageScreen(); },
+       [](const Bbs&) { return kUsageLine; }},
+      {"UsageWithTwoArguments", [](Bbs&) {}, "", {"C:\\BBS", "extra"}, 2, [](const Bbs&) { return UsageScreen(); },
+       [](const Bbs&) { return kUsageLine; }},
+      // STATUS.DAT found through a host path; its own paths are on drive C:.
+      {"DriveWithoutItsVariable", [](Bbs&) {}, "H\nJOHN DOE\n", {""}, 1,
+       [](const Bbs&) { return RunScreen(kHandleAsked + "  Unable to access FBOARDS.DAT!\n"); },
+       [](const Bbs&) {
+         return std::string(
+             "xferby: cannot open C:\\BBS\\DATA\\FBOARDS.DAT: drive C: has no host directory; "
+             "set XFERBY_DRIVE_C to the directory that stands for C:\n");
+       },
+       false},
+  };
+  return cases;
+}
+
+class ExitCodes : public testing::TestWithParam<ExitCase> {};
+
+TEST_P(ExitCodes, EachEndHasItsCodeScreenAndStandardErrorLine) {
+  const ExitCase& c = GetParam();
+  Bbs bbs;
+  bbs.Write();
+  c.damage(bbs);
+  std::vector<std::string> args = c.args;
+  if (args.size() == 1 && args[0].empty()) args[0] = bbs.root + "/c/bbs";
+  ProcessResult r = bbs.Run(c.keys, args, c.map_drive);
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, c.exit_code);
+  EXPECT_EQ(r.out, c.screen(bbs));
+  EXPECT_EQ(r.err, c.err(bbs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExitCodes, testing::ValuesIn(ExitCases()),
+                         [](const testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The screen's text that cannot be written: standard output on a full
+// disk, closed, or a pipe nobody reads.
+struct LostTextCase {
+  const char* name;
+  StdoutTarget target;
+  std::vector<std::string> args;
+  std::string keys;
+  int exit_code;
+  int err;  // the errno standard error gives for standard output; 0 = no such line
+  bool area_list = false;  // FBOARDS.DAT is there (otherwise the run fails on it)
+};
+
+void PrintTo(const LostTextCase& c, std::ostream* os) { *os << c.name; }
+
+class LostFinalText : public testing::TestWithParam<LostTextCase> {};
+
+TEST_P(LostFinalText, EndsWithTheDosErrorOfTheWrite) {
+  const LostTextCase& c = GetParam();
+  Bbs bbs;
+  bbs.Write();
+  if (!c.area_list) std::filesystem::remove(bbs.root + "/c/bbs/data/fboards.dat");
+  ProcessOptions options;
+  options.args = c.args;
+  options.env = {{"XFERBY_NO_DELAY", "1"}, {"XFERBY_DRIVE_C", bbs.root + "/c"}};
+  options.cwd = bbs.run;
+  options.input = c.keys;
+  options.timeout_ms = 20000;
+  options.stdout_target = c.target;
+  ProcessResult r = RunProcess(XferbyBinary(), options);
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, c.exit_code);
+  std::string lost = "xferby: standard output: " + Reason(c.err) + "; the screen's text is lost\n";
+  if (c.err == 0)
+    EXPECT_EQ(r.err, "");
+  else
+    EXPECT_TRUE(r.err.ends_with(lost)) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LostFinalText,
+    testing::Values(
+        // A reported failure: its line, then the lost text's.
+        LostTextCase{"FailureOnAFullDisk", StdoutTarget::DevFull, {"C:\\BBS"}, "H\nJOHN DOE\n", 101, ENOSPC},
+        LostTextCase{"FailureOnAClosedOutput", StdoutTarget::Closed, {"C:\\BBS"}, "H\nJOHN DOE\n", 6, EBADF},
+        // EPIPE has no DOS number of its own: general failure.
+        LostTextCase{"FailureOnAClosedPipe", StdoutTarget::ClosedPipe, {"C:\\BBS"}, "H\nJOHN DOE\n", 1, EPIPE},
+        LostTextCase{"UsageOnAFullDisk", StdoutTarget::DevFull, {}, "", 101, ENOSPC},
+        // A break keeps its code; standard error still says the text is lost.
+        LostTextCase{"BreakOnAFullDisk", StdoutTarget::DevFull, {"C:\\BBS"}, "", 255, ENOSPC},
+        // A finished run has no text to lose.
+        LostTextCase{"FinishedRunOnAFullDisk", StdoutTarget::DevFull, {"C:\\BBS"}, "H\nJOHN DOE\n", 0, 0, true},
+        LostTextCase{"FinishedRunOnAClosedOutput", StdoutTarget::Closed, {"C:\\BBS"}, "H\nJOHN DOE\n", 0, 0, true}),
+    [](const testing::TestParamInfo<LostTextCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
