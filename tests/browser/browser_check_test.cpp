@@ -23,7 +23,8 @@ namespace {
 // Where pages and screenshots go: build/browser-check.
 std::string OutputDir() {
   const std::string dir = BROWSER_CHECK_DIR;
-  std::filesystem::create_directories(dir);
+  std::error_code ignored;
+  std::filesystem::create_directories(dir, ignored);
   return dir;
 }
 
@@ -43,28 +44,25 @@ struct ExpectedPage {
   std::vector<std::string> texts;  // host texts the page shows as text
 };
 
+// Each test starts its own browser with a fresh profile; a browser that
+// cannot start fails the test here (never a skip, which ctest would not
+// count as a failure).
 class BrowserCheck : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    browser_ = new HeadlessBrowser;
-    const std::string dir = OutputDir();
-    std::filesystem::remove_all(dir + "/profile");
-    if (!StartBrowser(*browser_, dir + "/profile", dir + "/chromium.log", start_error_)) {
-      delete browser_;
-      browser_ = nullptr;
-    }
-  }
-  static void TearDownTestSuite() {
-    if (browser_ != nullptr) StopBrowser(*browser_);
-    delete browser_;
-    browser_ = nullptr;
-  }
-
   void SetUp() override {
-    ASSERT_NE(browser_, nullptr)
-        << "The browser check cannot run: " << start_error_
+    const std::string profile = MakeTempDir();
+    ASSERT_FALSE(profile.empty()) << "no temporary directory for the browser's profile";
+    std::string error;
+    const std::string log = OutputDir() + "/chromium-" +
+                            testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
+    started_ = StartBrowser(browser_, profile, log, error);
+    ASSERT_TRUE(started_)
+        << "The browser check cannot run: " << error
         << ". It needs Debian's chromium package (tools/install-deps.sh installs it); "
            "XFERBY_CHROMIUM may name another Chromium binary.";
+  }
+  void TearDown() override {
+    if (started_) StopBrowser(browser_);
   }
 
   // Writes the page with xferstat, loads it at both sizes and checks it.
@@ -72,7 +70,7 @@ class BrowserCheck : public testing::Test {
                  const std::vector<std::string>& extra_args = {}) {
     SCOPED_TRACE(expected.name);
     const std::string dir = OutputDir();
-    const std::string html_path = std::filesystem::absolute(dir + "/" + expected.name + ".html");
+    const std::string html_path = dir + "/" + expected.name + ".html";
     ProcessOptions options;
     options.args = expected.args;
     options.args.insert(options.args.end(), extra_args.begin(), extra_args.end());
@@ -87,10 +85,11 @@ class BrowserCheck : public testing::Test {
       SCOPED_TRACE(std::to_string(viewport.width) + "x" + std::to_string(viewport.height));
       const std::string shot = dir + "/" + expected.name + "-" + std::to_string(viewport.width) + "x" +
                                std::to_string(viewport.height) + ".png";
-      std::filesystem::remove(shot);
+      std::error_code ignored;
+      std::filesystem::remove(shot, ignored);
       PageVisit visit;
       std::string error;
-      ASSERT_TRUE(VisitPage(*browser_, html_path, viewport.width, viewport.height, shot, visit, error))
+      ASSERT_TRUE(VisitPage(browser_, html_path, viewport.width, viewport.height, shot, visit, error))
           << error;
       EXPECT_EQ(visit.console_errors, std::vector<std::string>{});
       EXPECT_EQ(visit.requests, std::vector<std::string>{});
@@ -106,12 +105,9 @@ class BrowserCheck : public testing::Test {
     }
   }
 
-  static HeadlessBrowser* browser_;
-  static std::string start_error_;
+  HeadlessBrowser browser_;
+  bool started_ = false;
 };
-
-HeadlessBrowser* BrowserCheck::browser_ = nullptr;
-std::string BrowserCheck::start_error_;
 
 // The demo BBS of `make run`: 14 selected files in 6 areas shown (one of
 // them missing), 4 uploader keys, 7 areas, no name twice.

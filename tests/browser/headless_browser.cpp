@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -62,6 +64,16 @@ bool ReadMessage(HeadlessBrowser& browser, int64_t deadline, nlohmann::json& mes
     }
     browser.pending.append(buffer, static_cast<size_t>(n));
   }
+}
+
+// The end of the browser's log, where it says why it stopped.
+std::string LogTail(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  const std::string text = bytes.str();
+  if (text.empty()) return "";
+  return "; it wrote: " + text.substr(text.size() > 600 ? text.size() - 600 : 0);
 }
 
 // Moves `fd` to `target` in the child, whatever descriptors the pipes got.
@@ -142,8 +154,8 @@ bool StartBrowser(HeadlessBrowser& browser, const std::string& profile_dir,
 
   nlohmann::json version;
   if (!SendCommand(browser, "Browser.getVersion", nlohmann::json::object(), "", version, error, 30000)) {
-    error = "headless Chromium (" + program + ") did not start: " + error;
     StopBrowser(browser);
+    error = "headless Chromium (" + program + ") did not start: " + error + LogTail(log_path);
     return false;
   }
   return true;
