@@ -1,6 +1,5 @@
 // xferby: which files did a given user upload?
 
-#include <cstdio>
 #include <string>
 
 #include "app/command_line.h"
@@ -12,10 +11,7 @@ int main(int argc, char** argv) {
   // Before anything may open a descriptor in its place.
   NoteStandardOutputAtStart();
   std::string info;
-  if (HandleInformationOptions(argc - 1, argv + 1, &info)) {
-    std::fputs(info.c_str(), stdout);
-    return 0;
-  }
+  if (HandleInformationOptions(argc - 1, argv + 1, &info)) return WriteInformationText(info);
   StartConsole();
   RunXferby(argc - 1, argv + 1);
 }

@@ -6,14 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/console.h"
 #include "platform/console_face.h"
 #include "platform/dos_files.h"
+#include "platform/std_streams.h"
 #include "platform/stderr_line.h"
 
 namespace {
@@ -31,7 +32,6 @@ std::string ErrorMessage(const std::string& file_name, int sys_errno) {
 bool WriteFailureWins(int exit_code) {
   return exit_code == kExitFinished || exit_code == kExitReportedFailure || exit_code == kExitUsage;
 }
-
 
 // The screen's text on standard output (or the terminal), then the lines
 // for standard error, then the exit. A lost text is said on standard error
@@ -54,10 +54,11 @@ bool WriteFailureWins(int exit_code) {
 }
 
 // Hands the report's buffered bytes on first: a failure there becomes the
-// end when it outranks the end asked for.
-[[noreturn]] void End(int exit_code, std::string message, bool outranked) {
+// end when it outranks the end asked for. `message` (none when empty) is
+// made only when the process really ends: it may look at the host's
+// directories, which an in-process end has no use for.
+[[noreturn]] void End(int exit_code, bool outranked, const std::function<std::string()>& message) {
   std::vector<std::string> messages;
-  if (!message.empty()) messages.push_back(std::move(message));
   std::string name;
   int sys_errno = 0;
   if (int err = FlushOpenTextFiles(&name, &sys_errno); err != 0 && outranked) {
@@ -69,6 +70,7 @@ bool WriteFailureWins(int exit_code) {
     end_run_hook(exit_code);
     std::abort();  // a hook must not return
   }
+  if (std::string first = message ? message() : ""; !first.empty()) messages.insert(messages.begin(), first);
   Finish(exit_code, outranked, messages);
 }
 
@@ -76,20 +78,27 @@ bool WriteFailureWins(int exit_code) {
 
 void SetEndRunHook(EndRunHook hook) { end_run_hook = hook; }
 
+int WriteInformationText(const std::string& text) {
+  int err = standard_output_closed_at_start ? EBADF : WriteStandardOutput(text.data(), text.size());
+  if (err == 0) return kExitFinished;
+  WriteStandardErrorLine(ErrorMessage("standard output", err));
+  return DosErrorFromErrno(err, true);
+}
+
 void NoteStandardOutputAtStart() {
   standard_output_closed_at_start = ::fcntl(STDOUT_FILENO, F_GETFD) < 0 && errno == EBADF;
 }
 
-void EndRun(int exit_code) { End(exit_code, "", WriteFailureWins(exit_code)); }
+void EndRun(int exit_code) { End(exit_code, WriteFailureWins(exit_code), nullptr); }
 
 void EndRunOnReportedFailure(FileStep step, const std::string& dos_name, int dos_error, int sys_errno) {
-  End(kExitReportedFailure, FileFailureMessage(step, dos_name, dos_error, sys_errno), true);
+  End(kExitReportedFailure, true, [&] { return FileFailureMessage(step, dos_name, dos_error, sys_errno); });
 }
 
 void EndRunWithMessage(int exit_code, const std::string& message) {
-  End(exit_code, message, WriteFailureWins(exit_code));
+  End(exit_code, WriteFailureWins(exit_code), [&] { return message; });
 }
 
 void EndRunOnFileError(int dos_error, const std::string& file_name, int sys_errno) {
-  End(dos_error, ErrorMessage(file_name, sys_errno), false);
+  End(dos_error, false, [&] { return ErrorMessage(file_name, sys_errno); });
 }

@@ -18,6 +18,11 @@ constexpr int kExitBreak = 255;          // Ctrl-C, or input ended at a prompt
 // opened on the descriptor later.
 void NoteStandardOutputAtStart();
 
+// Writes the text of --help or --version to standard output and returns
+// the exit code: 0, or the DOS error number of a failed write (with a line
+// on standard error).
+int WriteInformationText(const std::string& text);
+
 [[noreturn]] void EndRun(int exit_code);
 // Ends a failure the screen has just reported, with kExitReportedFailure;
 // after the screen's text, one line on standard error gives the host path

@@ -9,6 +9,7 @@
 
 #include "platform/console_face.h"
 #include "platform/signals.h"
+#include "platform/std_streams.h"
 
 namespace {
 
@@ -51,15 +52,7 @@ class ScriptedFace : public ConsoleFace {
 
   int ShowFinalText(const Screen& screen) override {
     std::string text = ScreenText(screen);
-    size_t done = 0;
-    while (done < text.size()) {
-      ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return errno;
-      if (n == 0) return EIO;
-      done += static_cast<size_t>(n);
-    }
-    return 0;
+    return WriteStandardOutput(text.data(), text.size());
   }
 
  private:

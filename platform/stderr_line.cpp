@@ -2,9 +2,7 @@
 
 #include "platform/stderr_line.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include "platform/std_streams.h"
 
 namespace {
 
@@ -63,12 +61,5 @@ std::string EscapeControlCodes(const std::string& bytes) {
 }
 
 void WriteStandardErrorLine(const std::string& message) {
-  std::string line = "xferby: " + EscapeControlCodes(message) + "\n";
-  size_t done = 0;
-  while (done < line.size()) {
-    ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
+  WriteStandardError("xferby: " + EscapeControlCodes(message) + "\n");
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/e2e/small_bbs.h"
@@ -181,5 +182,23 @@ INSTANTIATE_TEST_SUITE_P(
         LostTextCase{"FinishedRunOnAFullDisk", StdoutTarget::DevFull, {"C:\\BBS"}, "H\nJOHN DOE\n", 0, 0, true},
         LostTextCase{"FinishedRunOnAClosedOutput", StdoutTarget::Closed, {"C:\\BBS"}, "H\nJOHN DOE\n", 0, 0, true}),
     [](const testing::TestParamInfo<LostTextCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST(InformationOptions, ALostHelpOrVersionTextEndsWithItsDosError) {
+  for (const char* option : {"--help", "--version"}) {
+    for (auto [target, code, err] : {std::tuple{StdoutTarget::DevFull, 101, ENOSPC},
+                                     std::tuple{StdoutTarget::Closed, 6, EBADF}}) {
+      ProcessOptions options;
+      options.args = {option};
+      options.stdout_target = target;
+      ProcessResult r = RunProcess(XferbyBinary(), options);
+      EXPECT_EQ(r.exit_code, code) << option;
+      EXPECT_EQ(r.err, "xferby: standard output: " + Reason(err) + "\n") << option;
+    }
+  }
+}
 
 }  // namespace
