@@ -3,7 +3,8 @@
 // desktop's and a phone's window size. Each page must load with no console
 // error and no request beyond itself, hold the table rows and chart bars its
 // data calls for, make no element or attribute out of host text, fit the
-// window's width, and leave a screenshot in the build tree.
+// window's width, print black on white, and leave a screenshot in the build
+// tree.
 //
 // A browser that cannot run fails the check: it never passes unseen.
 
@@ -97,6 +98,8 @@ class BrowserCheck : public testing::Test {
       EXPECT_EQ(visit.dom["rows"], expected.rows);
       EXPECT_EQ(visit.dom["bars"], expected.bars);
       EXPECT_EQ(visit.dom["charts"], expected.charts);
+      EXPECT_EQ(visit.print.value("background", ""), "rgb(255, 255, 255)") << "print is not on white";
+      EXPECT_EQ(visit.print.value("text", ""), "rgb(0, 0, 0)") << "print is not black on white";
       EXPECT_LE(visit.dom["page_width"].get<int>(), viewport.width) << "the page is wider than the window";
       const std::string text = visit.dom.value("text", "");
       for (const std::string& host_text : expected.texts)

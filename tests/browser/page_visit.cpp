@@ -33,6 +33,11 @@ constexpr const char* kInspectDom = R"js(JSON.stringify((() => {
   };
 })()))js";
 
+constexpr const char* kPrintColours = R"js(JSON.stringify({
+  background: getComputedStyle(document.body).backgroundColor,
+  text: getComputedStyle(document.body).color,
+}))js";
+
 std::string FileUrl(const std::string& path) {
   std::string url = "file://";
   for (unsigned char c : path) {
@@ -117,6 +122,14 @@ bool VisitPage(HeadlessBrowser& browser, const std::string& html_path, int width
       ok = false;
     }
   }
+  // As printed, even from a browser set to a dark scheme: the colours print gives.
+  ok = ok && SendCommand(browser, "Emulation.setEmulatedMedia",
+                         {{"media", "print"},
+                          {"features", {{{"name", "prefers-color-scheme"}, {"value", "dark"}}}}},
+                         session, result, error);
+  ok = ok && SendCommand(browser, "Runtime.evaluate", {{"expression", kPrintColours}, {"returnByValue", true}},
+                         session, result, error);
+  if (ok) visit.print = nlohmann::json::parse(result["result"].value("value", ""), nullptr, false);
   CollectEvents(browser, first_event, session, url, visit);
   std::string ignored;
   SendCommand(browser, "Target.closeTarget", {{"targetId", target}}, "", result, ignored);
