@@ -30,11 +30,12 @@ svg .axis{stroke:var(--muted);stroke-width:1}
 .table-wrap{overflow-x:auto;margin:.4rem 0 1rem}
 table{border-collapse:collapse;width:100%;font-variant-numeric:tabular-nums}
 caption{text-align:left;font-weight:600;padding:.2rem 0}
-th,td{padding:.3rem .5rem;border-bottom:1px solid var(--line);text-align:left;vertical-align:top;overflow-wrap:anywhere}
+th,td{padding:.3rem .5rem;border-bottom:1px solid var(--line);text-align:left;vertical-align:top;overflow-wrap:break-word}
 thead th{border-bottom:2px solid var(--line);font-weight:600}
 .num{text-align:right;white-space:nowrap}
 tbody tr:nth-child(even){background:var(--zebra)}
 .status-missing,.status-unreadable{color:var(--warn);font-weight:600}
+td[class^="status-"]{white-space:nowrap}
 .empty{color:var(--muted);font-style:italic}
 @media (max-width:40em){
 body{padding:.7rem .8rem 1.5rem;font-size:14px}
@@ -42,7 +43,7 @@ h1{font-size:1.4rem}
 table.cards thead{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0)}
 table.cards,table.cards caption,table.cards tbody,table.cards tr,table.cards td{display:block;width:100%}
 table.cards tr{border-bottom:1px solid var(--line);padding:.3rem 0}
-table.cards td{display:grid;grid-template-columns:6.5em 1fr;gap:.5em;border:0;padding:.1rem .3rem;text-align:left;white-space:normal}
+table.cards td{display:grid;grid-template-columns:6.5em 1fr;gap:.5em;border:0;padding:.1rem .3rem;text-align:left;white-space:normal;overflow-wrap:anywhere}
 table.cards td::before{content:attr(data-label);color:var(--muted)}
 }
 @media print{
