@@ -75,18 +75,22 @@ class HtmlFormat : public ReportFormat {
 
   void Begin(const Query& query) override {
     query_ = query;
-    std::string page = PageStart({query.title, query.description, LocalTimeIso8601(WallClockSeconds()), ""});
+    out_.Put(PageStart({query.title, query.description, LocalTimeIso8601(WallClockSeconds()), ""}));
     switch (query.view) {
       case View::Files: break;
       case View::Top:
-        AppendTableStart(page, query.by == TopMeasure::Bytes ? "Uploaders ranked by size"
-                                                             : "Uploaders ranked by files",
-                         kTopColumns);
+        caption_ = query.by == TopMeasure::Bytes ? "Uploaders ranked by size" : "Uploaders ranked by files";
+        columns_ = &kTopColumns;
         break;
-      case View::Areas: AppendTableStart(page, "Areas", kAreaColumns); break;
-      case View::Dupes: AppendTableStart(page, "File names found more than once", kDupeColumns); break;
+      case View::Areas:
+        caption_ = "Areas";
+        columns_ = &kAreaColumns;
+        break;
+      case View::Dupes:
+        caption_ = "File names found more than once";
+        columns_ = &kDupeColumns;
+        break;
     }
-    out_.Put(page);
   }
 
   void AreaBegun(const AreaRef& area) override {
@@ -102,9 +106,10 @@ class HtmlFormat : public ReportFormat {
   void Entry(const AreaRef& area, const FileRow& file) override {
     std::string html;
     if (!table_open_) {
-      AppendTableStart(html, "Files in " + AreaTitle(area), kFileColumns);
-      table_open_ = true;
+      caption_ = "Files in " + AreaTitle(area);
+      columns_ = &kFileColumns;
     }
+    OpenTable(html);
     AppendTableRow(html, kFileColumns,
                    {TextCell(HostText(file.name)), SizeCell(Unsigned(file.bytes)),
                     TextCell(HostText(file.uploader)), TextCell(HostText(file.description))});
@@ -133,6 +138,7 @@ class HtmlFormat : public ReportFormat {
 
   void UploaderRanked(const UploaderRow& row) override {
     std::string html;
+    OpenTable(html);
     AppendTableRow(html, kTopColumns,
                    {NumberCell(Unsigned(row.rank)), TextCell(HostText(row.uploader)),
                     NumberCell(Unsigned(row.files)), SizeCell(Unsigned(row.bytes)), NumberCell(Unsigned(row.areas))});
@@ -144,6 +150,7 @@ class HtmlFormat : public ReportFormat {
 
   void AreaListed(const AreaRow& row) override {
     std::string html;
+    OpenTable(html);
     AppendTableRow(html, kAreaColumns,
                    {NumberCell(Unsigned(row.area.group)), NumberCell(Unsigned(row.area.number)),
                     TextCell(AreaTitle(row.area)), TextCell(HostText(row.area.listing)), StatusCell(row.status),
@@ -157,6 +164,7 @@ class HtmlFormat : public ReportFormat {
 
   void DupeFound(const DupeGroup& dupe) override {
     std::string html;
+    OpenTable(html);
     const std::string name = HostText(dupe.name);
     for (const DupePlace& place : dupe.places)
       AppendTableRow(html, kDupeColumns,
@@ -169,7 +177,7 @@ class HtmlFormat : public ReportFormat {
 
   void End(const Summary& summary) override {
     std::string html;
-    if (query_.view != View::Files) AppendTableEnd(html);
+    if (table_open_) AppendTableEnd(html);
     html += "<section class=\"summary\">\n";
     AppendParagraph(html, "totals", TotalsText(summary));
     if (summary.rows == 0) AppendParagraph(html, "empty", EmptyText());
@@ -181,6 +189,13 @@ class HtmlFormat : public ReportFormat {
   }
 
  private:
+  // Tables open at their first row, so a view that found nothing has none.
+  void OpenTable(std::string& html) {
+    if (table_open_) return;
+    AppendTableStart(html, caption_, *columns_);
+    table_open_ = true;
+  }
+
   std::string TotalsText(const Summary& summary) const {
     const std::string selected = FilesAndSize(summary.total_files, summary.total_bytes);
     switch (query_.view) {
@@ -237,6 +252,8 @@ class HtmlFormat : public ReportFormat {
   OutputStream& out_;
   Query query_;
   bool table_open_ = false;
+  std::string caption_;                          // of the table a first row opens
+  const std::vector<HtmlColumn>* columns_ = &kFileColumns;
   std::vector<ChartBar> first_chart_;   // files: per area; top: files; areas: bytes
   std::vector<ChartBar> second_chart_;  // top: bytes
   uint64_t areas_listed_ = 0;

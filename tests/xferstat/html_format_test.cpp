@@ -121,7 +121,7 @@ TEST(HtmlFormat, FilesViewHasATablePerAreaAndOneSmallBarPerArea) {
   EXPECT_NE(page.find("2 files, 161 KB (164,864 bytes) in 2 areas"), std::string::npos);
 }
 
-TEST(HtmlFormat, EmptyViewsSayWhatFoundNothingAndDrawNoChart) {
+TEST(HtmlFormat, EmptyViewsSayWhatFoundNothingWithNoTableOrChart) {
   const std::pair<View, const char*> cases[] = {
       {View::Files, "No entry was selected."},
       {View::Top, "No entry was selected."},
@@ -133,6 +133,7 @@ TEST(HtmlFormat, EmptyViewsSayWhatFoundNothingAndDrawNoChart) {
     const std::string& page = writer.Finish({});
     EXPECT_NE(page.find(text), std::string::npos) << ViewName(view);
     EXPECT_EQ(page.find("<svg"), std::string::npos) << ViewName(view);
+    EXPECT_EQ(page.find("<table"), std::string::npos) << ViewName(view);
   }
 }
 
