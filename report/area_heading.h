@@ -22,3 +22,5 @@ inline int16_t NextAreaNumber(AreaNumbering& numbering, int group) { return ++nu
 
 // "Group #g Area #n " and the title without its colour codes.
 Text AreaHeading(int group, int16_t area_number, const AreaRecord& area);
+// The same from a title whose colour codes are already removed.
+Text AreaHeading(int group, int area_number, const Text& plain_title);

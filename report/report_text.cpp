@@ -25,11 +25,15 @@ void TotalLine(Text& out, const char* label, int64_t value) {
 }  // namespace
 
 void AppendReportHeader(Text& out, const Text& uploader_name) {
+  AppendReportHeaderTitled(out, "Files Uploaded By " + CapitaliseName(uploader_name));
+}
+
+void AppendReportHeaderTitled(Text& out, const Text& title) {
   Line(out, "");
   Line(out, kLabelColour + Text(ProgramTitle) + kColon + " " + kNumberColour + "Version " + ProgramVersion +
                 kResetColour);
   Line(out, "");
-  Line(out, "\x1b[1;33;40mFiles Uploaded By " + CapitaliseName(uploader_name) + kColon + kResetColour);
+  Line(out, "\x1b[1;33;40m" + title + kColon + kResetColour);
 }
 
 void AppendHeadingBlock(Text& out, const Text& heading) {

@@ -9,6 +9,8 @@
 
 // An empty line, the banner, an empty line, "Files Uploaded By " and the name.
 void AppendReportHeader(Text& out, const Text& uploader_name);
+// The same four lines with another title on the fourth.
+void AppendReportHeaderTitled(Text& out, const Text& title);
 // Before an area's first entry: two empty lines, the centred heading and
 // its dashes, an empty line, the column heads.
 void AppendHeadingBlock(Text& out, const Text& heading);

@@ -2,7 +2,8 @@
 
 const std::vector<FormatEntry>& Formats() {
   static const std::vector<FormatEntry> formats = {
-      {"html", MakeHtmlFormat},
+      {"text", MakeTextFormat}, {"ansi", MakeAnsiFormat}, {"json", MakeJsonFormat},
+      {"jsonl", MakeJsonlFormat}, {"csv", MakeCsvFormat}, {"html", MakeHtmlFormat},
   };
   return formats;
 }

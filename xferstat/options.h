@@ -22,7 +22,7 @@ struct Options {
   View view = View::Files;
   int64_t top_count = 0;
   TopMeasure by = TopMeasure::Files;
-  std::string format = "html";
+  std::string format = "text";
   std::string output = "-";             // "-" is standard output
   ColourChoice colour = ColourChoice::Auto;
   std::string title = "File uploads";

@@ -169,7 +169,7 @@ class RunObserver : public WalkObserver {
 
 }  // namespace
 
-int RunXferstat(const Options& o) {
+int RunXferstat(const Options& o, OutputStream* capture) {
   Selection selection;
   if (!BuildSelection(o, &selection)) return kFailed;
 
@@ -196,13 +196,14 @@ int RunXferstat(const Options& o) {
   query.patterns = selection.patterns;
   query.description = DescribeQuery(o, selection);
 
-  const bool to_file = o.output != "-";
+  const bool to_file = capture == nullptr && o.output != "-";
   ReplacementFile file;
   if (to_file) {
     if (int err = CreateReplacement(file, o.output); err != 0)
       return Fail(o.output + ": cannot be created (" + Reason(err) + ")");
   }
-  OutputStream out(to_file ? WriteToReplacement : WriteToStandardOutput, to_file ? &file : nullptr);
+  OutputStream own(to_file ? WriteToReplacement : WriteToStandardOutput, to_file ? &file : nullptr);
+  OutputStream& out = capture != nullptr ? *capture : own;
   FormatContext context{&out, ColourWanted(o)};
   std::unique_ptr<ReportFormat> format = MakeFormat(o.format, context);
   std::unique_ptr<ViewObserver> view = MakeView(o, *format);

@@ -3,5 +3,9 @@
 
 #include "xferstat/options.h"
 
+class OutputStream;
+
 // 0: entries were selected; 1: none; 2: an error, said on standard error.
-int RunXferstat(const Options& options);
+// The report goes to `capture` when it is given (tests and fuzzing),
+// otherwise to standard output or the -o file.
+int RunXferstat(const Options& options, OutputStream* capture = nullptr);

@@ -1,0 +1,122 @@
+// csv: RFC 4180 in UTF-8: a header row, CR LF line ends, a field quoted
+// when it holds a quote, a comma, CR or LF, its quotes doubled.
+
+#include "xferstat/formats.h"
+#include "xferstat/host_text.h"
+
+namespace {
+
+class CsvFormat : public ReportFormat {
+ public:
+  explicit CsvFormat(const FormatContext& context) : out_(*context.out) {}
+
+  void Begin(const Query& query) override {
+    switch (query.view) {
+      case View::Files: Header("group,area,title,file,bytes,uploader,description"); break;
+      case View::Top: Header("rank,uploader,files,bytes,areas"); break;
+      case View::Areas: Header("group,area,title,listing,status,entries,files,bytes,uploaders"); break;
+      case View::Dupes: Header("name,group,area,title,uploader,bytes"); break;
+    }
+  }
+
+  void Entry(const AreaRef& area, const FileRow& file) override {
+    AreaFields(area);
+    Host(file.name);
+    Number(file.bytes);
+    Host(file.uploader);
+    Host(file.description);
+    EndRow();
+  }
+
+  // A listing that could not be read is a row of its own: no file, and
+  // the listing and its status where the description goes.
+  void AreaEnded(const AreaRef& area, AreaStatus status, const AreaTotals&) override {
+    if (status == AreaStatus::Ok) return;
+    AreaFields(area);
+    Utf8("");
+    Utf8("");
+    Utf8("");
+    Field(HostText(area.listing) + ": " + AreaStatusName(status));
+    EndRow();
+  }
+
+  void UploaderRanked(const UploaderRow& row) override {
+    Number(row.rank);
+    Host(row.uploader);
+    Number(row.files);
+    Number(row.bytes);
+    Number(row.areas);
+    EndRow();
+  }
+
+  void AreaListed(const AreaRow& row) override {
+    AreaFields(row.area);
+    Host(row.area.listing);
+    Utf8(AreaStatusName(row.status));
+    Number(row.entries);
+    Number(row.files);
+    Number(row.bytes);
+    Number(row.uploaders);
+    EndRow();
+  }
+
+  void DupeFound(const DupeGroup& dupe) override {
+    for (const DupePlace& p : dupe.places) {
+      Host(dupe.name);
+      AreaFields(p.area);
+      Host(p.uploader);
+      Number(p.bytes);
+      EndRow();
+    }
+  }
+
+  void End(const Summary&) override {}
+
+ private:
+  void Header(const char* names) {
+    out_.Put(names);
+    out_.Put("\r\n");
+  }
+  void AreaFields(const AreaRef& area) {
+    Number(area.group);
+    Number(area.number);
+    Host(area.title);
+  }
+  void Host(std::string_view cp437) {
+    text_.clear();
+    AppendHostText(text_, cp437);
+    Field(text_);
+  }
+  void Utf8(std::string_view utf8) { Field(utf8); }
+  void Number(int64_t n) { Field(std::to_string(n)); }
+  void Field(std::string_view utf8) {
+    if (fields_++ > 0) row_ += ',';
+    if (utf8.find_first_of("\",\r\n") == std::string_view::npos) {
+      row_ += utf8;
+      return;
+    }
+    row_ += '"';
+    for (char c : utf8) {
+      if (c == '"') row_ += '"';
+      row_ += c;
+    }
+    row_ += '"';
+  }
+  void EndRow() {
+    row_ += "\r\n";
+    out_.Put(row_);
+    row_.clear();
+    fields_ = 0;
+  }
+
+  OutputStream& out_;
+  std::string row_;
+  int fields_ = 0;  // in row_
+  std::string text_;
+};
+
+}  // namespace
+
+std::unique_ptr<ReportFormat> MakeCsvFormat(const FormatContext& context) {
+  return std::make_unique<CsvFormat>(context);
+}

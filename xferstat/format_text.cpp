@@ -1,0 +1,141 @@
+// text: UTF-8 with LF line ends and aligned columns, for a person at a
+// terminal or in a mail; in colour when asked.
+
+#include "report/area_heading.h"
+#include "report/description_wrap.h"
+#include "xferstat/formats.h"
+#include "xferstat/host_text.h"
+
+namespace {
+
+// SGR sequences of the few colours used; empty without colour.
+struct Palette {
+  const char* heading = "";
+  const char* number = "";
+  const char* name = "";
+  const char* alert = "";
+  const char* reset = "";
+};
+
+constexpr Palette kColours{"\x1b[1;33m", "\x1b[32m", "\x1b[1;36m", "\x1b[1;31m", "\x1b[0m"};
+constexpr Palette kPlain{};
+
+std::string Number(int64_t n) { return std::to_string(n); }
+
+class TextFormat : public ReportFormat {
+ public:
+  explicit TextFormat(const FormatContext& context)
+      : out_(*context.out), c_(context.colour ? kColours : kPlain) {}
+
+  void Begin(const Query& query) override {
+    Put(c_.heading + query.description + c_.reset + "\n");
+    switch (query.view) {
+      case View::Files: break;
+      case View::Top:
+        Put("\n" + Right("Rank", 4) + "  " + Left("Uploader", kUploaderWidth) + "  " + Right("Files", 7) + "  " +
+            Right("Bytes", 12) + "  " + Right("Areas", 5) + "\n");
+        break;
+      case View::Areas:
+        Put("\n" + Right("Group", 5) + "  " + Right("Area", 5) + "  " + Left("Title", 39) + "  " +
+            Left("Status", 10) + "  " + Right("Entries", 7) + "  " + Right("Files", 7) + "  " + Right("Bytes", 12) +
+            "  " + Right("Uploaders", 9) + "  Listing\n");
+        break;
+      case View::Dupes: break;
+    }
+  }
+
+  void AreaBegun(const AreaRef& area) override {
+    Put("\n" + std::string(c_.heading) + Host(AreaHeading(area.group, area.number, area.title)) + c_.reset + "\n");
+  }
+
+  void Entry(const AreaRef&, const FileRow& file) override {
+    line_.assign("  ");
+    line_ += c_.name;
+    HostCell(file.name, 12);
+    line_ += c_.reset;
+    line_ += "  ";
+    line_ += c_.number;
+    line_ += Right(Number(file.bytes), 9);
+    line_ += c_.reset;
+    line_ += "  ";
+    HostCell(file.uploader, kUploaderWidth);
+    line_ += "  ";
+    AppendHostText(line_, CleanDescription(file.description));
+    line_ += '\n';
+    out_.Put(line_);
+  }
+
+  void AreaEnded(const AreaRef& area, AreaStatus status, const AreaTotals& totals) override {
+    if (status != AreaStatus::Ok)
+      Put("  " + std::string(c_.alert) + "listing " + Host(area.listing) + " " + AreaStatusName(status) + c_.reset +
+          "\n");
+    Put("  " + Counts(totals.files, totals.bytes) + "\n");
+  }
+
+  void UploaderRanked(const UploaderRow& row) override {
+    line_.assign(Right(Number(row.rank), 4));
+    line_ += "  ";
+    line_ += c_.name;
+    HostCell(row.uploader, kUploaderWidth);
+    line_ += c_.reset;
+    line_ += "  " + Right(Number(row.files), 7) + "  " + Right(Number(row.bytes), 12) + "  " +
+             Right(Number(row.areas), 5) + "\n";
+    out_.Put(line_);
+  }
+
+  void AreaListed(const AreaRow& row) override {
+    line_.assign(Right(Number(row.area.group), 5) + "  " + Right(Number(row.area.number), 5) + "  ");
+    HostCell(row.area.title, 39);
+    line_ += "  " + Left(AreaStatusName(row.status), 10) + "  " + Right(Number(row.entries), 7) + "  " +
+             Right(Number(row.files), 7) + "  " + Right(Number(row.bytes), 12) + "  " +
+             Right(Number(row.uploaders), 9) + "  " + Host(row.area.listing) + "\n";
+    out_.Put(line_);
+  }
+
+  void DupeFound(const DupeGroup& dupe) override {
+    Put("\n" + std::string(c_.name) + Host(dupe.name) + c_.reset + "\n");
+    for (const DupePlace& p : dupe.places) {
+      line_.assign("  ");
+      HostCell(AreaHeading(p.area.group, p.area.number, p.area.title), 63);
+      line_ += "  ";
+      HostCell(p.uploader, kUploaderWidth);
+      line_ += "  " + std::string(c_.number) + Right(Number(p.bytes), 9) + c_.reset + "\n";
+      out_.Put(line_);
+    }
+  }
+
+  void End(const Summary& summary) override {
+    Put("\n" + std::string(c_.heading) + "Total: " + Counts(summary.total_files, summary.total_bytes) + c_.reset +
+        "\n");
+  }
+
+ private:
+  static constexpr int kUploaderWidth = 24;
+
+  static std::string Host(const Text& cp437) { return HostText(cp437); }
+  static std::string Right(const std::string& ascii, size_t width) {
+    return ascii.size() >= width ? ascii : std::string(width - ascii.size(), ' ') + ascii;
+  }
+  static std::string Left(const std::string& ascii, size_t width) {
+    return ascii.size() >= width ? ascii : ascii + std::string(width - ascii.size(), ' ');
+  }
+  static std::string Counts(int64_t files, int64_t bytes) {
+    return Number(files) + (files == 1 ? " file, " : " files, ") + Number(bytes) + " bytes";
+  }
+  // Host text padded to `width` columns: one glyph per byte.
+  void HostCell(const Text& cp437, size_t width) {
+    AppendHostText(line_, cp437);
+    if (cp437.size() < width) line_.append(width - cp437.size(), ' ');
+  }
+  void Put(const std::string& text) { out_.Put(text); }
+
+  OutputStream& out_;
+  Palette c_;
+  std::string line_;  // reused from line to line
+};
+
+}  // namespace
+
+std::unique_ptr<ReportFormat> MakeTextFormat(const FormatContext& context) {
+  return std::make_unique<TextFormat>(context);
+}
