@@ -1,0 +1,57 @@
+#include "tests/xferstat/xferstat_host.h"
+
+#include "platform/file_system.h"
+#include "xferstat/command_line.h"
+#include "xferstat/output_stream.h"
+#include "xferstat/run.h"
+
+void AddStatus(MemoryFileSystem& fs) {
+  StatusFixture status;
+  status.base_path = "C:\\BBS\\";
+  status.fallback_path = "C:\\BBS\\WORK\\";
+  status.data_path = "C:\\BBS\\DATA\\";
+  fs.AddFile("C:\\BBS\\STATUS.DAT", StatusRecordBytes(status));
+}
+
+void AddSmallHost(MemoryFileSystem& fs) {
+  AddStatus(fs);
+  fs.AddFile("C:\\BBS\\DATA\\FBOARDS.DAT",
+             AreaListBytes({
+                 {"Uploads", "@UPLOADS", "", 0x00, 0 << 1},
+                 {"\x03" "4Games", "GAMES", "C:\\GAMES\\", 0x00, 1 << 1},
+                 {"Secret", "SECRET", "C:\\SECRET\\", 0x01, 0 << 1},
+                 {"Missing", "MISSING", "C:\\NONE\\", 0x00, 1 << 1},
+                 {"Short", "SHORT", "C:\\SHORT\\", 0x00, 0 << 1},
+             }));
+  fs.AddFile("C:\\BBS\\DATA\\UPLOADS.DIR", ListingBytes({
+                                               {"A.ZIP", "Alpha", 2, "John Doe"},
+                                               {"B.TXT", "Beta", 1, "JANE"},
+                                               {"a.zip", "Again", 3, "jane"},
+                                           }));
+  fs.AddFile("C:\\GAMES\\GAMES.DIR", ListingBytes({
+                                         {"C.ZIP", "Gamma", 4, "JOHN DOE"},
+                                         {"A.ZIP", "Dup", 2, "Bob"},
+                                     }));
+  fs.AddFile("C:\\SECRET\\SECRET.DIR", ListingBytes({{"D.ZIP", "Delta", 1, "JOHN DOE"}}));
+  fs.AddFile("C:\\SHORT\\SHORT.DIR", ListingBytes({{"E.ZIP", "Eps", 2, "BOB"}}) + std::string(10, 'x'));
+  fs.AddFile("C:\\BBS\\DATA\\USER.LST", UserListBytes({"", "John Doe", "bob"}));
+}
+
+CapturedRun RunOnHost(MemoryFileSystem& fs, const std::vector<std::string>& args) {
+  std::vector<const char*> argv{"xferstat"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  CapturedRun run;
+  Options options;
+  std::string message;
+  CommandLineEnd parsed = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &options, &message);
+  if (parsed != CommandLineEnd::Run) {
+    run.exit_code = parsed == CommandLineEnd::Shown ? 0 : 2;
+    run.out = message;
+    return run;
+  }
+  SetFileSystem(&fs);
+  OutputStream out(AppendToString, &run.out);
+  run.exit_code = RunXferstat(options, &out);
+  SetFileSystem(nullptr);
+  return run;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// A small host in memory for xferstat's tests, and a way to run the
+// command on it in this process and get its output and exit code.
+
+#include <string>
+#include <vector>
+
+#include "tests/support/memory_file_system.h"
+#include "tools/fixture_writer.h"
+
+struct CapturedRun {
+  int exit_code = -1;
+  std::string out;
+};
+
+// STATUS.DAT in C:\BBS, data files in C:\BBS\DATA\, no USER.LST.
+void AddStatus(MemoryFileSystem& fs);
+// The five-area host of the output tables:
+//   0 Group 0 Area 0 "Uploads"  C:\BBS\DATA\UPLOADS.DIR (three entries)
+//   1 Group 1 Area 0 "Games"    C:\GAMES\GAMES.DIR     (two entries)
+//   2 Group 0 Area 1 "Secret"   skipped, C:\SECRET\SECRET.DIR (one entry)
+//   3 Group 1 Area 1 "Missing"  C:\NONE\MISSING.DIR, not there
+//   4 Group 0 Area 2 "Short"    C:\SHORT\SHORT.DIR: one entry, then 10 bytes
+// and USER.LST with users 1 "John Doe" and 2 "bob".
+void AddSmallHost(MemoryFileSystem& fs);
+
+// Parses `args` (after the program name) and runs xferstat on the host in
+// `fs`, which is installed for the call.
+CapturedRun RunOnHost(MemoryFileSystem& fs, const std::vector<std::string>& args);
