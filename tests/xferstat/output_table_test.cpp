@@ -394,6 +394,8 @@ const std::vector<OutputCase>& Cases() {
   return cases;
 }
 
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
+
 class XferstatOutput : public ::testing::TestWithParam<OutputCase> {};
 
 TEST_P(XferstatOutput, IsExactlyAsWritten) {

@@ -5,17 +5,41 @@
 #include "xferstat/output_stream.h"
 #include "xferstat/run.h"
 
-void AddStatus(MemoryFileSystem& fs) {
+namespace {
+
+void Put(std::map<std::string, std::string>& files, const std::string& name, const std::string& bytes) {
+  files[name] = bytes;
+}
+
+}  // namespace
+
+std::string StatusBytes() {
   StatusFixture status;
   status.base_path = "C:\\BBS\\";
   status.fallback_path = "C:\\BBS\\WORK\\";
   status.data_path = "C:\\BBS\\DATA\\";
-  fs.AddFile("C:\\BBS\\STATUS.DAT", StatusRecordBytes(status));
+  return StatusRecordBytes(status);
 }
 
+void AddStatus(MemoryFileSystem& fs) { fs.AddFile("C:\\BBS\\STATUS.DAT", StatusBytes()); }
+
 void AddSmallHost(MemoryFileSystem& fs) {
-  AddStatus(fs);
-  fs.AddFile("C:\\BBS\\DATA\\FBOARDS.DAT",
+  for (const auto& [name, bytes] : SmallHostFiles()) fs.AddFile(name, bytes);
+}
+
+bool WriteHostFiles(const std::string& drive_dir, const std::map<std::string, std::string>& files) {
+  for (const auto& [name, bytes] : files) {
+    std::string path = drive_dir;
+    for (char c : name.substr(2)) path += c == '\\' ? '/' : c;
+    if (!WriteHostFile(path, bytes)) return false;
+  }
+  return true;
+}
+
+std::map<std::string, std::string> SmallHostFiles() {
+  std::map<std::string, std::string> fs;
+  fs["C:\\BBS\\STATUS.DAT"] = StatusBytes();
+  Put(fs, "C:\\BBS\\DATA\\FBOARDS.DAT",
              AreaListBytes({
                  {"Uploads", "@UPLOADS", "", 0x00, 0 << 1},
                  {"\x03" "4Games", "GAMES", "C:\\GAMES\\", 0x00, 1 << 1},
@@ -23,18 +47,19 @@ void AddSmallHost(MemoryFileSystem& fs) {
                  {"Missing", "MISSING", "C:\\NONE\\", 0x00, 1 << 1},
                  {"Short", "SHORT", "C:\\SHORT\\", 0x00, 0 << 1},
              }));
-  fs.AddFile("C:\\BBS\\DATA\\UPLOADS.DIR", ListingBytes({
+  Put(fs, "C:\\BBS\\DATA\\UPLOADS.DIR", ListingBytes({
                                                {"A.ZIP", "Alpha", 2, "John Doe"},
                                                {"B.TXT", "Beta", 1, "JANE"},
                                                {"a.zip", "Again", 3, "jane"},
                                            }));
-  fs.AddFile("C:\\GAMES\\GAMES.DIR", ListingBytes({
+  Put(fs, "C:\\GAMES\\GAMES.DIR", ListingBytes({
                                          {"C.ZIP", "Gamma", 4, "JOHN DOE"},
                                          {"A.ZIP", "Dup", 2, "Bob"},
                                      }));
-  fs.AddFile("C:\\SECRET\\SECRET.DIR", ListingBytes({{"D.ZIP", "Delta", 1, "JOHN DOE"}}));
-  fs.AddFile("C:\\SHORT\\SHORT.DIR", ListingBytes({{"E.ZIP", "Eps", 2, "BOB"}}) + std::string(10, 'x'));
-  fs.AddFile("C:\\BBS\\DATA\\USER.LST", UserListBytes({"", "John Doe", "bob"}));
+  Put(fs, "C:\\SECRET\\SECRET.DIR", ListingBytes({{"D.ZIP", "Delta", 1, "JOHN DOE"}}));
+  Put(fs, "C:\\SHORT\\SHORT.DIR", ListingBytes({{"E.ZIP", "Eps", 2, "BOB"}}) + std::string(10, 'x'));
+  Put(fs, "C:\\BBS\\DATA\\USER.LST", UserListBytes({"", "John Doe", "bob"}));
+  return fs;
 }
 
 CapturedRun RunOnHost(MemoryFileSystem& fs, const std::vector<std::string>& args) {

@@ -2,6 +2,7 @@
 // A small host in memory for xferstat's tests, and a way to run the
 // command on it in this process and get its output and exit code.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct CapturedRun {
   std::string out;
 };
 
+// The STATUS.DAT record of these hosts: base C:\BBS\, data C:\BBS\DATA\.
+std::string StatusBytes();
 // STATUS.DAT in C:\BBS, data files in C:\BBS\DATA\, no USER.LST.
 void AddStatus(MemoryFileSystem& fs);
 // The five-area host of the output tables:
@@ -23,6 +26,10 @@ void AddStatus(MemoryFileSystem& fs);
 //   4 Group 0 Area 2 "Short"    C:\SHORT\SHORT.DIR: one entry, then 10 bytes
 // and USER.LST with users 1 "John Doe" and 2 "bob".
 void AddSmallHost(MemoryFileSystem& fs);
+// The same host as DOS names (all on drive C:) and their bytes.
+std::map<std::string, std::string> SmallHostFiles();
+// Writes such files under `drive_dir`, the directory of drive C:.
+bool WriteHostFiles(const std::string& drive_dir, const std::map<std::string, std::string>& files);
 
 // Parses `args` (after the program name) and runs xferstat on the host in
 // `fs`, which is installed for the call.

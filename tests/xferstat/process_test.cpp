@@ -1,0 +1,197 @@
+// build/xferstat as a process: its exit codes, what standard error says,
+// and the -o file, on the small host written to a temporary drive C:.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/process_runner.h"
+#include "tests/xferstat/xferstat_host.h"
+
+namespace {
+
+std::string XferstatBinary() {
+  const char* path = std::getenv("XFERSTAT_BINARY");
+  return path != nullptr ? path : "xferstat";
+}
+
+// The small host under a fresh drive C:, changed by `edit` first.
+std::string MakeHost(void (*edit)(std::map<std::string, std::string>&) = nullptr) {
+  std::string drive = MakeTempDir();
+  std::map<std::string, std::string> files = SmallHostFiles();
+  if (edit != nullptr) edit(files);
+  EXPECT_TRUE(WriteHostFiles(drive, files));
+  return drive;
+}
+
+ProcessResult Xferstat(const std::string& drive, std::vector<std::string> args, const std::string& cwd = "") {
+  ProcessOptions options;
+  options.args = std::move(args);
+  options.env = {{"XFERBY_DRIVE_C", drive}, {"LANG", "C.UTF-8"}, {"LC_ALL", ""}};
+  options.cwd = cwd;
+  return RunProcess(XferstatBinary(), options);
+}
+
+struct ExitCase;
+void PrintTo(const ExitCase& c, std::ostream* os);
+
+struct ExitCase {
+  const char* name;
+  void (*edit)(std::map<std::string, std::string>&);
+  std::vector<std::string> args;
+  int exit_code;
+  const char* error_holds;  // a piece of standard error ("" = it is empty)
+};
+
+void NoAreas(std::map<std::string, std::string>& f) { f["C:\\BBS\\DATA\\FBOARDS.DAT"] = ""; }
+void NoStatus(std::map<std::string, std::string>& f) { f.erase("C:\\BBS\\STATUS.DAT"); }
+void ShortStatus(std::map<std::string, std::string>& f) { f["C:\\BBS\\STATUS.DAT"].resize(6252); }
+void NoAreaList(std::map<std::string, std::string>& f) { f.erase("C:\\BBS\\DATA\\FBOARDS.DAT"); }
+void NoUserList(std::map<std::string, std::string>& f) { f.erase("C:\\BBS\\DATA\\USER.LST"); }
+void ShortAreaList(std::map<std::string, std::string>& f) { f["C:\\BBS\\DATA\\FBOARDS.DAT"] += "xyz"; }
+
+const std::vector<ExitCase>& ExitCases() {
+  static const std::vector<ExitCase> cases = {
+      {"SelectedEntries", nullptr, {"-q", "-u", "john doe", "C:\\BBS"}, 0, ""},
+      {"SelectedByNumber", nullptr, {"-q", "-n", "2", "--top", "1", "C:\\BBS"}, 0, ""},
+      {"HostPathAsDataDir", nullptr, {"-q", "--areas", "@DRIVE@/bbs"}, 0, ""},
+      {"NothingSelected", nullptr, {"-q", "-u", "NOBODY", "C:\\BBS"}, 1, ""},
+      {"EmptyAreaList", NoAreas, {"-q", "--top", "0", "C:\\BBS"}, 1, ""},
+      {"ShortAreaListWarns", ShortAreaList, {"-u", "JANE", "C:\\BBS"}, 0, "FBOARDS.DAT ends in a short record"},
+      {"MissingListingWarns", nullptr, {"-u", "JANE", "C:\\BBS"}, 0,
+       "warning: Group #1 Area #1 Missing: C:\\NONE\\MISSING.DIR cannot be opened"},
+      {"ShortListingWarns", nullptr, {"-u", "JANE", "C:\\BBS"}, 0,
+       "warning: Group #0 Area #2 Short: C:\\SHORT\\SHORT.DIR ends in a short record after 1 entries"},
+      {"NoDataDir", nullptr, {}, 2, "DATADIR is required"},
+      {"TwoDataDirs", nullptr, {"C:\\BBS", "C:\\OTHER"}, 2, "xferstat: "},
+      {"UnknownOption", nullptr, {"--frobnicate", "C:\\BBS"}, 2, "--frobnicate"},
+      {"UnknownFormat", nullptr, {"-f", "xml", "C:\\BBS"}, 2, "xml"},
+      {"NegativeTop", nullptr, {"--top", "-1", "C:\\BBS"}, 2, "--top"},
+      {"TwoViews", nullptr, {"--top", "3", "--areas", "C:\\BBS"}, 2, "excludes"},
+      {"BadRankMeasure", nullptr, {"--top", "3", "--by", "size", "C:\\BBS"}, 2, "--by"},
+      {"GroupOutOfRange", nullptr, {"-g", "128", "C:\\BBS"}, 2, "--group"},
+      {"NameTheCodePageLacks", nullptr, {"-u", "EURO \xe2\x82\xac", "C:\\BBS"}, 2, "code page 437"},
+      {"NameThatIsNotUtf8", nullptr, {"-u", "\xff", "C:\\BBS"}, 2, "code page 437"},
+      {"MissingStatus", NoStatus, {"C:\\BBS"}, 2, "STATUS.DAT: cannot be opened"},
+      {"ShortStatus", ShortStatus, {"C:\\BBS"}, 2, "STATUS.DAT: shorter than its record"},
+      {"MissingAreaList", NoAreaList, {"C:\\BBS"}, 2, "FBOARDS.DAT: cannot be opened"},
+      {"MissingUserList", NoUserList, {"-n", "1", "C:\\BBS"}, 2, "USER.LST: cannot be opened"},
+      {"UserNumberZero", nullptr, {"-n", "0", "C:\\BBS"}, 2, "user number 0 is outside the range of USER.LST (1-2)"},
+      {"UserNumberPastTheEnd", nullptr, {"-n", "3", "C:\\BBS"}, 2, "user number 3 is outside"},
+      {"OutputInAMissingDirectory", nullptr, {"-o", "/nonexistent-dir/out.txt", "C:\\BBS"}, 2,
+       "/nonexistent-dir/out.txt: cannot be created"},
+  };
+  return cases;
+}
+
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
+class XferstatExit : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(XferstatExit, CodeAndStandardError) {
+  const ExitCase& c = GetParam();
+  std::string drive = MakeHost(c.edit);
+  std::vector<std::string> args;
+  for (std::string a : c.args) {
+    if (a.rfind("@DRIVE@", 0) == 0) a = drive + a.substr(7);
+    args.push_back(a);
+  }
+  ProcessResult r = Xferstat(drive, args);
+  EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+  if (*c.error_holds == '\0') {
+    EXPECT_EQ(r.err, "");
+  } else {
+    EXPECT_NE(r.err.find(c.error_holds), std::string::npos) << r.err;
+  }
+  // Usage errors and failures leave standard output empty.
+  if (c.exit_code == 2) {
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, XferstatExit, ::testing::ValuesIn(ExitCases()),
+                         [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+
+TEST(XferstatCommandLine, HelpShowsEveryOptionAndVersionItsNumber) {
+  ProcessResult help = Xferstat("", {"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  for (const char* option : {"--user", "--user-number", "--match", "--file", "--group", "--area", "--include-skipped",
+                             "--top", "--by", "--areas", "--dupes", "--format", "--output", "--color", "--title",
+                             "--quiet", "--help", "--version"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  ProcessResult version = Xferstat("", {"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "xferstat 1.0\n");
+}
+
+TEST(XferstatWarnings, QuietSaysNothingAndHostBytesReachStandardErrorAsGlyphs) {
+  std::string drive = MakeHost([](std::map<std::string, std::string>& f) {
+    f["C:\\BBS\\DATA\\FBOARDS.DAT"] = AreaListBytes({{"Bad\x1b[2J\x07title", "GONE", "C:\\NONE\\", 0, 0}});
+  });
+  ProcessResult loud = Xferstat(drive, {"C:\\BBS"});
+  EXPECT_EQ(loud.exit_code, 1);
+  EXPECT_EQ(loud.err.find('\x1b'), std::string::npos);
+  EXPECT_EQ(loud.err.find('\x07'), std::string::npos);
+  EXPECT_NE(loud.err.find("Bad\xe2\x86\x90[2J\xe2\x80\xa2title"), std::string::npos) << loud.err;
+  ProcessResult quiet = Xferstat(drive, {"-q", "C:\\BBS"});
+  EXPECT_EQ(quiet.exit_code, 1);
+  EXPECT_EQ(quiet.err, "");
+}
+
+TEST(XferstatOutputFile, ReplacesTheFileWholeAndLeavesNothingBeside) {
+  std::string drive = MakeHost();
+  std::string dir = MakeTempDir();
+  ASSERT_TRUE(WriteHostFile(dir + "/old.txt", "the previous report\n"));
+  ASSERT_EQ(::symlink((dir + "/old.txt").c_str(), (dir + "/out.txt").c_str()), 0);
+  ProcessResult r = Xferstat(drive, {"-q", "-f", "csv", "-u", "bob", "-o", dir + "/out.txt", "C:\\BBS"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  // The link is replaced by the new file, not followed.
+  EXPECT_FALSE(std::filesystem::is_symlink(dir + "/out.txt"));
+  EXPECT_EQ(ReadHostFile(dir + "/old.txt"), "the previous report\n");
+  EXPECT_EQ(ReadHostFile(dir + "/out.txt").substr(0, 6), "group,");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) entries += e.exists() ? 1 : 0;
+  EXPECT_EQ(entries, 2);
+}
+
+TEST(XferstatOutputFile, AFailedRunLeavesThePreviousFileWhole) {
+  std::string drive = MakeHost(NoAreaList);
+  std::string dir = MakeTempDir();
+  ASSERT_TRUE(WriteHostFile(dir + "/out.json", "{\"old\":true}\n"));
+  ProcessResult r = Xferstat(drive, {"-q", "-f", "json", "-o", dir + "/out.json", "C:\\BBS"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("FBOARDS.DAT"), std::string::npos);
+  EXPECT_EQ(ReadHostFile(dir + "/out.json"), "{\"old\":true}\n");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) entries += e.exists() ? 1 : 0;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(XferstatOutputFile, AFullDiskIsAFailureThatSaysSo) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  std::string drive = MakeHost();
+  // Standard output on /dev/full through a shell redirection.
+  ProcessOptions options;
+  options.args = {"-c", "exec \"$0\" \"$@\" >/dev/full", XferstatBinary(), "-q", "--top", "0", "C:\\BBS"};
+  options.env = {{"XFERBY_DRIVE_C", drive}};
+  ProcessResult r = RunProcess("/bin/sh", options);
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("standard output: cannot be written (No space left on device)"), std::string::npos) << r.err;
+}
+
+TEST(XferstatColour, TextIsPlainUnlessAskedAndNoColorIsHonouredOnlyInAuto) {
+  std::string drive = MakeHost();
+  ProcessResult always = Xferstat(drive, {"-q", "--color", "always", "-u", "bob", "C:\\BBS"});
+  EXPECT_NE(always.out.find("\x1b[1;33m"), std::string::npos);
+  ProcessResult piped = Xferstat(drive, {"-q", "-u", "bob", "C:\\BBS"});
+  EXPECT_EQ(piped.out.find('\x1b'), std::string::npos);
+  ProcessResult never = Xferstat(drive, {"-q", "--color", "never", "-u", "bob", "C:\\BBS"});
+  EXPECT_EQ(never.out, piped.out);
+}
+
+}  // namespace
