@@ -1,0 +1,174 @@
+// json, jsonl and csv read back on a host whose text holds every byte:
+// quotes, commas, backslashes, CR, LF, ESC, 0x00-0x1F, 0x7F, 0x80-0xFF.
+// Every field must come back as the decoded host text, whole.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "tests/xferstat/xferstat_host.h"
+#include "text/text_helpers.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::string Bytes(int from, int to) {
+  std::string s;
+  for (int b = from; b <= to; ++b) s += static_cast<char>(b);
+  return s;
+}
+
+struct HostileEntry {
+  std::string name, description, uploader;
+  uint16_t blocks;
+};
+
+const std::string kTitle = "Q\"uo,te\\ \x1b[31m\r\n\x03" "4x\x7f\xff";  // 0x03 4 is a colour code
+const std::vector<HostileEntry>& Entries() {
+  static const std::vector<HostileEntry> entries = {
+      {"A\"B,C\\D\r\n.E", Bytes(0x00, 0x50), "Ev\"il, \x1b[2J\r\nUser\\", 1},
+      {std::string("\x00\x01\x1f\x7f.\x80\xff", 7), Bytes(0x51, 0xA1), "\x80\x9b\xff", 2},
+      {"NAME.ZIP", Bytes(0xA2, 0xF2), "Ev\"il, \x1B[2J\r\nuser\\", 3},
+      {"name.zip", Bytes(0xF3, 0xFF) + "\",\\\r\n\"\"", "plain", 4},
+  };
+  return entries;
+}
+
+void AddHostileHost(MemoryFileSystem& fs) {
+  AddStatus(fs);
+  fs.AddFile("C:\\BBS\\DATA\\FBOARDS.DAT", AreaListBytes({{kTitle, "EVIL", "C:\\EVIL\\", 0, 2 << 1}}));
+  std::vector<EntryFixture> fixtures;
+  for (const HostileEntry& e : Entries()) fixtures.push_back({e.name, e.description, e.blocks, e.uploader});
+  fs.AddFile("C:\\EVIL\\EVIL.DIR", ListingBytes(fixtures));
+}
+
+std::string Decoded(const std::string& cp437) { return Cp437StringToUtf8(cp437); }
+std::string Title() { return Decoded(StripColourCodes(kTitle)); }
+
+std::string RunHostile(const std::vector<std::string>& args) {
+  MemoryFileSystem fs;
+  AddHostileHost(fs);
+  std::vector<std::string> all = args;
+  all.push_back("-q");
+  all.push_back("C:\\BBS");
+  CapturedRun run = RunOnHost(fs, all);
+  EXPECT_EQ(run.exit_code, 0);
+  return run.out;
+}
+
+void ExpectFile(const json& f, const HostileEntry& e) {
+  EXPECT_EQ(f.at("name").get<std::string>(), Decoded(e.name));
+  EXPECT_EQ(f.at("description").get<std::string>(), Decoded(e.description));
+  EXPECT_EQ(f.at("uploader").get<std::string>(), Decoded(e.uploader));
+  EXPECT_EQ(f.at("bytes").get<int64_t>(), e.blocks * 128);
+}
+
+TEST(XferstatParseBack, JsonFilesViewGivesEveryFieldBack) {
+  json doc = json::parse(RunHostile({"-f", "json"}));
+  EXPECT_EQ(doc.at("version"), 1);
+  ASSERT_EQ(doc.at("areas").size(), 1u);
+  const json& area = doc.at("areas")[0];
+  EXPECT_EQ(area.at("title").get<std::string>(), Title());
+  EXPECT_EQ(area.at("listing").get<std::string>(), "C:\\EVIL\\EVIL.DIR");
+  EXPECT_EQ(area.at("group"), 2);
+  ASSERT_EQ(area.at("files").size(), Entries().size());
+  for (size_t i = 0; i < Entries().size(); ++i) ExpectFile(area.at("files")[i], Entries()[i]);
+  EXPECT_EQ(doc.at("total_files"), 4);
+  EXPECT_EQ(doc.at("total_bytes"), 1280);
+}
+
+TEST(XferstatParseBack, JsonlLinesEachParseAndTheLastIsTheSummary) {
+  std::istringstream lines(RunHostile({"-f", "jsonl"}));
+  std::vector<json> objects;
+  for (std::string line; std::getline(lines, line);) objects.push_back(json::parse(line));
+  ASSERT_EQ(objects.size(), Entries().size() + 1);
+  for (size_t i = 0; i < Entries().size(); ++i) {
+    EXPECT_EQ(objects[i].at("type"), "file");
+    EXPECT_EQ(objects[i].at("title").get<std::string>(), Title());
+    ExpectFile(objects[i], Entries()[i]);
+  }
+  EXPECT_EQ(objects.back().at("type"), "summary");
+  EXPECT_EQ(objects.back().at("total_files"), 4);
+}
+
+TEST(XferstatParseBack, JsonTopAndDupesGiveTheKeysBack) {
+  json top = json::parse(RunHostile({"-f", "json", "--top", "0"}));
+  std::vector<std::string> keys;
+  for (const json& row : top.at("uploaders")) keys.push_back(row.at("uploader").get<std::string>());
+  // The two uploaders that differ only in case are one key; the ranking
+  // puts it first (two files), then the others by bytes.
+  std::vector<std::string> expected = {Decoded(UpperCase(Entries()[0].uploader)), Decoded("PLAIN"),
+                                       Decoded(UpperCase(Entries()[1].uploader))};
+  EXPECT_EQ(keys, expected);
+  json dupes = json::parse(RunHostile({"-f", "json", "--dupes"}));
+  ASSERT_EQ(dupes.at("dupes").size(), 1u);
+  EXPECT_EQ(dupes.at("dupes")[0].at("name"), "NAME.ZIP");
+  EXPECT_EQ(dupes.at("dupes")[0].at("places").size(), 2u);
+}
+
+// RFC 4180: fields split at commas, quoted fields may hold anything with
+// their quotes doubled, records end with CR LF.
+std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string field;
+  bool quoted = false, was_quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"' && field.empty() && !was_quoted) {
+      quoted = was_quoted = true;
+    } else if (c == ',') {
+      rows.back().push_back(field);
+      field.clear();
+      was_quoted = false;
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      rows.back().push_back(field);
+      field.clear();
+      was_quoted = false;
+      rows.emplace_back();
+      ++i;
+    } else {
+      EXPECT_NE(c, '"') << "a bare quote in an unquoted field";
+      EXPECT_NE(c, '\n') << "a bare line feed";
+      field += c;
+    }
+  }
+  EXPECT_FALSE(quoted);
+  EXPECT_TRUE(rows.back().empty() && field.empty()) << "the last record must end with CR LF";
+  rows.pop_back();
+  return rows;
+}
+
+TEST(XferstatParseBack, CsvGivesEveryFieldBack) {
+  std::vector<std::vector<std::string>> rows = ReadCsv(RunHostile({"-f", "csv"}));
+  ASSERT_EQ(rows.size(), Entries().size() + 1);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"group", "area", "title", "file", "bytes", "uploader", "description"}));
+  for (size_t i = 0; i < Entries().size(); ++i) {
+    const HostileEntry& e = Entries()[i];
+    EXPECT_EQ(rows[i + 1], (std::vector<std::string>{"2", "0", Title(), Decoded(e.name), std::to_string(e.blocks * 128),
+                                                     Decoded(e.uploader), Decoded(e.description)}));
+  }
+}
+
+TEST(XferstatParseBack, TextAndCsvHoldNoControlByteFromTheHost) {
+  for (const char* format : {"text", "csv", "json", "jsonl"}) {
+    std::string out = RunHostile({"-f", format});
+    for (unsigned char c : out)
+      EXPECT_TRUE(c >= 0x20 || c == '\n' || c == '\r') << format << " holds byte " << static_cast<int>(c);
+  }
+}
+
+}  // namespace
