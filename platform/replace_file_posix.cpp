@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/descriptor_write.h"
 #include "platform/replace_file.h"
 
 namespace {
@@ -39,16 +40,7 @@ int CreateReplacement(ReplacementFile& file, const std::string& path) {
 }
 
 int WriteReplacement(ReplacementFile& file, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(file.handle, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return 0;
+  return WriteAllToDescriptor(file.handle, data, size);
 }
 
 int CommitReplacement(ReplacementFile& file) {

@@ -60,14 +60,8 @@ class JsonFormat : public ReportFormat {
 
   void DupeFound(const DupeGroup& dupe) override {
     std::string o = "{";
-    AppendJsonHostField(o, "name", dupe.name);
-    o += ",\"places\":[";
-    for (size_t i = 0; i < dupe.places.size(); ++i) {
-      o += i == 0 ? "{" : ",{";
-      AppendJsonPlaceFields(o, dupe.places[i]);
-      o += '}';
-    }
-    Element(o + "]}");
+    AppendJsonDupeFields(o, dupe);
+    Element(o + "}");
   }
 
   void End(const Summary& summary) override {

@@ -42,14 +42,7 @@ class JsonlFormat : public ReportFormat {
 
   void DupeFound(const DupeGroup& dupe) override {
     Start("dupe");
-    AppendJsonHostField(line_, "name", dupe.name);
-    line_ += ",\"places\":[";
-    for (size_t i = 0; i < dupe.places.size(); ++i) {
-      line_ += i == 0 ? "{" : ",{";
-      AppendJsonPlaceFields(line_, dupe.places[i]);
-      line_ += '}';
-    }
-    line_ += ']';
+    AppendJsonDupeFields(line_, dupe);
     Finish();
   }
 

@@ -103,3 +103,14 @@ void AppendJsonPlaceFields(std::string& out, const DupePlace& place) {
   AppendJsonHostField(out, "uploader", place.uploader);
   AppendJsonNumberField(out, "bytes", place.bytes);
 }
+
+void AppendJsonDupeFields(std::string& out, const DupeGroup& dupe) {
+  AppendJsonHostField(out, "name", dupe.name);
+  out += ",\"places\":[";
+  for (size_t i = 0; i < dupe.places.size(); ++i) {
+    out += i == 0 ? "{" : ",{";
+    AppendJsonPlaceFields(out, dupe.places[i]);
+    out += '}';
+  }
+  out += ']';
+}

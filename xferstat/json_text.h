@@ -26,3 +26,5 @@ void AppendJsonFileFields(std::string& out, const FileRow& file);
 void AppendJsonUploaderFields(std::string& out, const UploaderRow& row);
 void AppendJsonAreaRowFields(std::string& out, const AreaRow& row);
 void AppendJsonPlaceFields(std::string& out, const DupePlace& place);
+// name and the array of its places.
+void AppendJsonDupeFields(std::string& out, const DupeGroup& dupe);
