@@ -59,6 +59,7 @@ class HostFiles : public FileSystem {
     report_handle_ = *handle;
     return err;
   }
+  int Publish(int handle) override { return inner_.Publish(handle); }
   int Read(int handle, uint8_t* buffer, size_t want, size_t* got) override {
     return inner_.Read(handle, buffer, want, got);
   }

@@ -10,6 +10,7 @@
 #include "platform/console_face.h"
 #include "platform/run_end.h"
 #include "platform/signals.h"
+#include "platform/standard_streams.h"
 
 ConsoleFace* CreateScriptedFace();
 ConsoleFace* CreateTerminalFace();  // nullptr when the terminal cannot be used
@@ -44,6 +45,9 @@ ConsoleFace& CurrentFace() {
 void SetFace(ConsoleFace* f) { face = f; }
 
 void StartConsole() {
+  // Before any descriptor is opened: a closed standard input must not
+  // become the signal pipe, read for keys that never come.
+  OpenClosedStandardStreams();
   // A knob for the project's own process tests: the pauses are skipped.
   if (const char* v = std::getenv("XFERBY_NO_DELAY"); v != nullptr && v[0] == '1') skip_delays = true;
   InstallSignalHandlers();

@@ -238,7 +238,9 @@ int WriteTextFile(TextFile& file, const std::string& bytes) {
 int CloseTextFile(TextFile& file) {
   Forget(file);
   file.pending.clear();
-  int err = CurrentFileSystem().Close(file.handle);
+  int err = CurrentFileSystem().Publish(file.handle);
+  int close_err = CurrentFileSystem().Close(file.handle);
+  if (err == 0) err = close_err;
   file.handle = -1;
   if (err != 0) {
     file.last_errno = err;
@@ -247,10 +249,15 @@ int CloseTextFile(TextFile& file) {
   return 0;
 }
 
-int FlushOpenTextFiles(std::string* failed_name, int* failed_errno) {
+int FinishOpenTextFiles(std::string* failed_name, int* failed_errno) {
   int first = 0;
   for (TextFile* file : open_text_files) {
     int err = FlushTextFile(*file);
+    // Put in place after a failed write too: it holds every byte written.
+    if (int published = CurrentFileSystem().Publish(file->handle); err == 0 && published != 0) {
+      file->last_errno = published;
+      err = DosErrorFromErrno(published, true);
+    }
     if (err != 0 && first == 0) {
       first = err;
       *failed_name = file->name;

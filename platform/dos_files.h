@@ -107,8 +107,12 @@ inline int AtEndOfFile(RecordFile& file, bool* at_end) {
   return AskedAtEndOfFile(file, at_end);
 }
 
-// A text file the program writes (the report), buffered. Every end of the
-// run flushes every open text file, so nothing written is lost.
+// A text file the program writes (the report), buffered. It is written to
+// a new file of the run's own and takes its name when closed or when the
+// run ends, whichever comes first, so a link or another file at that name is
+// replaced, never written through, and an earlier file of that name stays
+// whole until then. Every end of the run flushes every open text file and
+// puts it in place, so nothing written is lost.
 struct TextFile {
   int handle = -1;
   std::string name;
@@ -116,18 +120,21 @@ struct TextFile {
   int last_errno = 0;
   TextFile() = default;
   // A file still open when it goes out of scope (a test's end of the run
-  // unwinds the stack past it) leaves the list of files flushed at the end.
+  // unwinds the stack past it) leaves the list of files ended with the run.
   ~TextFile();
 };
 
+// Fails (an access failure) when `dos_name` is a directory.
 int CreateTextFile(TextFile& file, const std::string& dos_name);
 // Buffers `bytes`; a full buffer is handed on, so this can fail as a write.
 int WriteTextFile(TextFile& file, const std::string& bytes);
 // Hands the buffered bytes to the file system (a write failure).
 int FlushTextFile(TextFile& file);
-// Closes without flushing first: call FlushTextFile before it, so that a
-// failed write and a failed close can be told apart.
+// Puts the file in place under its name and closes it, without flushing
+// first: call FlushTextFile before it, so that a failed write and a failed
+// close can be told apart. A failed rename fails the close.
 int CloseTextFile(TextFile& file);
-// Hands every open text file's buffered bytes to the file system. Returns
-// the first failure and, through the pointers, its file and errno.
-int FlushOpenTextFiles(std::string* failed_name, int* failed_errno);
+// Hands every open text file's buffered bytes to the file system and puts
+// each in place under its name. Returns the first failure and, through the
+// pointers, its file and errno.
+int FinishOpenTextFiles(std::string* failed_name, int* failed_errno);

@@ -16,8 +16,15 @@ class FileSystem {
   // Opens an existing regular file named by a DOS name (already cut to 79
   // characters). Anything that is not a regular file fails with ENOENT.
   virtual int Open(const std::string& dos_name, FileAccess access, int* handle) = 0;
-  // Creates a file for writing, replacing an existing one.
+  // Creates the file that is to become `dos_name`: a new, empty file of the
+  // run's own beside it, created exclusively and never through a link.
+  // Nothing at `dos_name` is touched until Publish. Fails with EISDIR when
+  // `dos_name` is a directory, which cannot be replaced.
   virtual int Create(const std::string& dos_name, int* handle) = 0;
+  // Puts the file created for `handle` in place under its name, replacing
+  // whatever is there (a link is replaced, never followed). The handle
+  // stays open; publishing twice is harmless.
+  virtual int Publish(int handle) = 0;
   // Reads up to `want` bytes; *got < want only at the end of the file.
   virtual int Read(int handle, uint8_t* buffer, size_t want, size_t* got) = 0;
   // Writes all `size` bytes or fails.

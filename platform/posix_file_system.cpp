@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
+#include "platform/replacement_file.h"
 
 namespace {
 
@@ -46,15 +48,16 @@ class PosixFileSystem : public FileSystem {
   int Create(const std::string& dos_name, int* handle) override {
     std::string path;
     if (!DosNameToHostPath(dos_name, &path)) return ENOENT;
-    // O_NONBLOCK: a FIFO of that name without a reader fails the create
-    // instead of holding it.
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                    0666);
-    if (fd < 0) return errno;
-    int fl = ::fcntl(fd, F_GETFL);
-    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
-    *handle = fd;
+    ReplacementFile file;
+    if (int err = CreateReplacementFile(path, &file); err != 0) return err;
+    created_[file.fd] = file;
+    *handle = file.fd;
     return 0;
+  }
+
+  int Publish(int handle) override {
+    auto it = created_.find(handle);
+    return it == created_.end() ? EBADF : PublishReplacementFile(it->second);
   }
 
   int Read(int handle, uint8_t* buffer, size_t want, size_t* got) override {
@@ -98,7 +101,13 @@ class PosixFileSystem : public FileSystem {
     return 0;
   }
 
-  int Close(int handle) override { return ::close(handle) == 0 ? 0 : errno; }
+  int Close(int handle) override {
+    created_.erase(handle);
+    return ::close(handle) == 0 ? 0 : errno;
+  }
+
+ private:
+  std::map<int, ReplacementFile> created_;  // the files Create made, by handle
 };
 
 PosixFileSystem host_file_system;

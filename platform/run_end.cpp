@@ -61,7 +61,7 @@ bool WriteFailureWins(int exit_code) {
   std::vector<std::string> messages;
   std::string name;
   int sys_errno = 0;
-  if (int err = FlushOpenTextFiles(&name, &sys_errno); err != 0 && outranked) {
+  if (int err = FinishOpenTextFiles(&name, &sys_errno); err != 0 && outranked) {
     exit_code = err;
     outranked = false;
     messages.push_back(ErrorMessage(name, sys_errno));

@@ -1,6 +1,6 @@
 #pragma once
 // Signals as the console sees them: break requests (SIGINT), terminations
-// (SIGTERM, SIGHUP) and resizes (SIGWINCH). Handlers only count and wake.
+// (SIGTERM, SIGHUP, SIGQUIT) and resizes (SIGWINCH). Handlers only count and wake.
 
 #include <cstdint>
 

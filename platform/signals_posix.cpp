@@ -55,11 +55,13 @@ void InstallSignalHandlers() {
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a blocked poll or read wakes up
-  for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) ::sigaction(signo, &sa, nullptr);
-  // A closed terminal or pipe shows as a failed write, not a silent death.
+  for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH}) ::sigaction(signo, &sa, nullptr);
+  // A closed terminal or pipe, or a file past the size limit (ulimit -f),
+  // shows as a failed write with its error, not a silent death.
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, nullptr);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 uint32_t BreakCount() { return break_count.load(); }

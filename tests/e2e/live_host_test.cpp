@@ -99,9 +99,17 @@ class HostWriter {
   bool failed() const { return failed_; }
 
  private:
+  bool ReportCreated() const {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(host_.Path("run"), ec))
+      if (entry.path().filename().string().starts_with("XFERBY.TXT")) return true;
+    return false;
+  }
+
   void Loop() {
-    // Wait until xferby has created its report: the walk has begun.
-    while (!stop_ && !std::filesystem::exists(host_.Path("run/XFERBY.TXT")))
+    // Wait until xferby has created its report (under the name of its own
+    // it has until the end): the walk has begun.
+    while (!stop_ && !ReportCreated())
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     std::mt19937 random(7);
     while (!stop_ && !failed_) {

@@ -275,15 +275,19 @@ class TextFileTest : public ::testing::Test {
   TestConsole console;
 };
 
-TEST_F(TextFileTest, EveryEndOfTheRunFlushesTheBufferedBytes) {
+TEST_F(TextFileTest, EveryEndOfTheRunFlushesTheBufferedBytesAndPutsTheFileInPlace) {
+  std::string earlier;  // what XFERBY.TXT held before each run
   for (int code : {0, 255}) {
     TextFile report;
     ASSERT_EQ(CreateTextFile(report, "XFERBY.TXT"), 0);
-    ASSERT_EQ(WriteTextFile(report, "banner\r\n"), 0);
-    EXPECT_EQ(memory.FileBytes("XFERBY.TXT"), "") << "still buffered";
+    const std::string line = "banner " + std::to_string(code) + "\r\n";
+    ASSERT_EQ(WriteTextFile(report, line), 0);
+    EXPECT_EQ(memory.CreatedBytes("XFERBY.TXT"), "") << "still buffered";
+    EXPECT_EQ(memory.FileBytes("XFERBY.TXT"), earlier) << "the earlier report is whole until the end";
     EXPECT_RUN_ENDS(code, EndRun(code));
-    EXPECT_EQ(memory.FileBytes("XFERBY.TXT"), "banner\r\n") << "exit " << code;
+    EXPECT_EQ(memory.FileBytes("XFERBY.TXT"), line) << "exit " << code;
     CloseTextFile(report);
+    earlier = line;
   }
   TextFile report;
   ASSERT_EQ(CreateTextFile(report, "XFERBY.TXT"), 0);
@@ -291,6 +295,30 @@ TEST_F(TextFileTest, EveryEndOfTheRunFlushesTheBufferedBytes) {
   EXPECT_RUN_ENDS(29, EndRunOnFileError(29, "C:\\AREA.DIR", EIO));
   EXPECT_EQ(memory.FileBytes("XFERBY.TXT"), "partial");
   CloseTextFile(report);
+}
+
+// A failed write still leaves what was written before it under the name,
+// and a failed rename is the write failure the end reports.
+TEST_F(TextFileTest, FailedWriteOrRenameAtTheEnd) {
+  {
+    TextFile report;
+    ASSERT_EQ(CreateTextFile(report, "XFERBY.TXT"), 0);
+    ASSERT_EQ(WriteTextFile(report, std::string(70000, 'a')), 0);  // handed on: a full buffer
+    ASSERT_EQ(WriteTextFile(report, "lost"), 0);
+    faults.AddRule({FileOp::Write, "XFERBY.TXT", 0, 1, ENOSPC});
+    EXPECT_RUN_ENDS(kDosDiskFull, EndRun(0));
+    EXPECT_EQ(memory.FileBytes("XFERBY.TXT"), std::string(70000, 'a'));
+    CloseTextFile(report);
+  }
+  TextFile report;
+  ASSERT_EQ(CreateTextFile(report, "XFERBY.TXT"), 0);
+  ASSERT_EQ(WriteTextFile(report, "new"), 0);
+  faults.AddRule({FileOp::Publish, "XFERBY.TXT", 0, 1, EACCES});
+  EXPECT_RUN_ENDS(kDosAccessDenied, EndRun(0));
+  EXPECT_EQ(memory.FileBytes("XFERBY.TXT"), std::string(70000, 'a')) << "the earlier report stays";
+  EXPECT_EQ(memory.CreatedBytes("XFERBY.TXT"), "new") << "and the new one is kept under its own name";
+  faults.AddRule({FileOp::Publish, "XFERBY.TXT", 0, 1, EACCES});
+  EXPECT_EQ(CloseTextFile(report), kDosAccessDenied) << "a failed rename fails the close";
 }
 
 TEST_F(TextFileTest, FailedFlushAtANormalEndGivesTheWriteError) {
@@ -326,7 +354,7 @@ TEST_F(TextFileTest, LargeOutputIsHandedOnBeforeTheClose) {
   ASSERT_EQ(CreateTextFile(report, "XFERBY.TXT"), 0);
   const std::string line(100, 'r');
   for (int i = 0; i < 1000; ++i) ASSERT_EQ(WriteTextFile(report, line), 0);
-  EXPECT_GE(memory.FileBytes("XFERBY.TXT").size(), 64u * 1024);
+  EXPECT_GE(memory.CreatedBytes("XFERBY.TXT").size(), 64u * 1024);
   ASSERT_EQ(FlushTextFile(report), 0);
   ASSERT_EQ(CloseTextFile(report), 0);
   EXPECT_EQ(memory.FileBytes("XFERBY.TXT").size(), 100000u);

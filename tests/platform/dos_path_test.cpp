@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
@@ -216,18 +217,23 @@ TEST_F(HostPathTest, OnlyRegularFilesOpenAndNothingWaitsOnAFifo) {
   }
   FileMode = 2;
 
-  // Creating the report where a FIFO without a reader stands fails too.
-  int created = 0;
+  // The report created where a FIFO without a reader stands waits on
+  // nothing and writes nothing into it: the FIFO is replaced.
+  int created = -1;
   ASSERT_TRUE(ReturnsWithin(std::chrono::seconds(5),
                             [] {
                               TextFile report;
                               int err = CreateTextFile(report, "C:\\BBS\\FIFO");
-                              if (err == 0) CloseTextFile(report);
+                              if (err == 0) err = WriteTextFile(report, "report");
+                              if (err == 0) err = FlushTextFile(report);
+                              if (err == 0) err = CloseTextFile(report);
                               return err;
                             },
                             &created))
       << "the create waited on the FIFO";
-  EXPECT_NE(created, 0);
+  EXPECT_EQ(created, 0);
+  ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir + "/bbs/fifo")));
+  EXPECT_EQ(ReadHostFile(dir + "/bbs/fifo"), "report");
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ class RecordingFileSystem : public FileSystem {
   int Create(const std::string& dos_name, int* handle) override {
     return inner_.Create(dos_name, handle);
   }
+  int Publish(int handle) override { return inner_.Publish(handle); }
   int Read(int handle, uint8_t* buffer, size_t want, size_t* got) override {
     read_modes_.push_back(FileMode);
     return inner_.Read(handle, buffer, want, got);

@@ -35,7 +35,7 @@ class AreaListing : public ReportTest {
   // What the report holds now.
   std::string Written() {
     EXPECT_EQ(FlushTextFile(report), 0);
-    return memory.FileBytes("XFERBY.TXT");
+    return memory.CreatedBytes("XFERBY.TXT");
   }
 
   TextFile report;
@@ -126,12 +126,11 @@ TEST_F(AreaListing, HeadingIsCentredInSeventySevenColumns) {
   };
   AddHostFile(kPath, DirEntryBytes(kReadme));
   for (const Case& c : cases) {
-    memory.AddFile("OUT.TXT", "");
     TextFile out;
     ASSERT_EQ(CreateTextFile(out, "OUT.TXT"), 0);
     ScanAreaListing(kPath, "JOHN DOE", c.heading, out, bytes, files);
     ASSERT_EQ(FlushTextFile(out), 0);
-    EXPECT_EQ(memory.FileBytes("OUT.TXT"),
+    EXPECT_EQ(memory.CreatedBytes("OUT.TXT"),
               Heading(c.before, c.heading, c.after) + Entry("README.TXT", "    256", "Read me first"))
         << "'" << c.heading << "'";
   }

@@ -62,6 +62,7 @@ class HostProbe : public FileSystem {
     opens_.push_back(OpenRecord{dos_name, FileAccess::Write, FileMode, true});
     return inner_.Create(dos_name, handle);
   }
+  int Publish(int handle) override { return inner_.Publish(handle); }
   int Read(int handle, uint8_t* buffer, size_t want, size_t* got) override {
     int err = inner_.Read(handle, buffer, want, got);
     for (Append& a : appends_) {

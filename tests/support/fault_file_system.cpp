@@ -47,6 +47,11 @@ int FaultFileSystem::Create(const std::string& dos_name, int* handle) {
   return err;
 }
 
+int FaultFileSystem::Publish(int handle) {
+  if (int err = Check(FileOp::Publish, names_[handle])) return err;
+  return inner_.Publish(handle);
+}
+
 int FaultFileSystem::Read(int handle, uint8_t* buffer, size_t want, size_t* got) {
   *got = 0;
   if (int err = Check(FileOp::Read, names_[handle])) return err;

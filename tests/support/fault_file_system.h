@@ -9,7 +9,7 @@
 
 #include "platform/file_system.h"
 
-enum class FileOp { Open, Create, Read, Write, Size, Seek, Close };
+enum class FileOp { Open, Create, Read, Write, Size, Seek, Close, Publish };
 
 struct FaultRule {
   FileOp op;
@@ -28,6 +28,7 @@ class FaultFileSystem : public FileSystem {
 
   int Open(const std::string& dos_name, FileAccess access, int* handle) override;
   int Create(const std::string& dos_name, int* handle) override;
+  int Publish(int handle) override;
   int Read(int handle, uint8_t* buffer, size_t want, size_t* got) override;
   int Write(int handle, const uint8_t* data, size_t size) override;
   int Size(int handle, int64_t* size) override;

@@ -26,6 +26,12 @@ std::string MemoryFileSystem::FileBytes(const std::string& dos_name) const {
   return it == files_.end() ? std::string() : it->second;
 }
 
+std::string MemoryFileSystem::CreatedBytes(const std::string& dos_name) const {
+  for (auto it = open_.rbegin(); it != open_.rend(); ++it)  // the latest first
+    if (it->second.final_key == Key(dos_name)) return FileBytes(it->second.key);
+  return std::string();
+}
+
 void MemoryFileSystem::SetBeforeRead(void (*hook)(MemoryFileSystem&, void*), void* data) {
   before_read_ = hook;
   before_read_data_ = data;
@@ -35,15 +41,28 @@ int MemoryFileSystem::Open(const std::string& dos_name, FileAccess, int* handle)
   std::string key = Key(dos_name);
   if (files_.count(key) == 0) return ENOENT;
   *handle = next_handle_++;
-  open_[*handle] = OpenFile{key, 0};
+  open_[*handle] = OpenFile{key, 0, ""};
   return 0;
 }
 
 int MemoryFileSystem::Create(const std::string& dos_name, int* handle) {
   std::string key = Key(dos_name);
-  files_[key].clear();
   *handle = next_handle_++;
-  open_[*handle] = OpenFile{key, 0};
+  std::string temporary = key + "." + std::to_string(*handle) + ".TMP";
+  files_[temporary].clear();
+  open_[*handle] = OpenFile{temporary, 0, key};
+  return 0;
+}
+
+int MemoryFileSystem::Publish(int handle) {
+  auto it = open_.find(handle);
+  if (it == open_.end()) return EBADF;
+  OpenFile& file = it->second;
+  if (file.final_key.empty()) return 0;
+  files_[file.final_key] = files_[file.key];
+  files_.erase(file.key);
+  file.key = file.final_key;
+  file.final_key.clear();
   return 0;
 }
 

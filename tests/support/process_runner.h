@@ -12,6 +12,7 @@ struct ProcessResult {
   std::string out;
   std::string err;
   bool timed_out = false;
+  double cpu_seconds = 0;  // user + system time of the child
 };
 
 // Where the child's standard output goes: captured into `out`, or a place
@@ -24,6 +25,7 @@ struct ProcessOptions {
   std::string cwd;                                          // "" = inherit
   std::string input;                                        // written to stdin, then closed
   bool close_stdin = true;                                  // false: stdin stays open (never ends)
+  bool no_stdin = false;                                    // the child starts with descriptor 0 closed
   int timeout_ms = 60000;                                   // killed after this
   StdoutTarget stdout_target = StdoutTarget::Captured;
 };

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "tests/support/full_file_system.h"
 #include "tests/support/process_runner.h"
 #include "tests/terminal/terminal_checks.h"
 #include "tools/fixture_writer.h"
@@ -260,8 +261,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ExitPathsInterrupted,
                                          EndCase{"UsagePauseCtrlC", Phase::kUsagePause, 0}),
                          [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
-// The report on a full disk: the write fails when the buffered report is
-// handed to the file, at the end of the run or at a failure that ends it.
+// The report on a full disk (a file system the test fills): the write
+// fails when the buffered report is handed to the file, at the end of the
+// run or at a failure that ends it.
 struct FullDiskCase {
   const char* name;
   bool listing_cut;  // the run ends on a listing's read failure instead
@@ -272,14 +274,11 @@ void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
 
 class ExitPathsFullDisk : public testing::TestWithParam<FullDiskCase> {};
 
-void PutReportOnAFullDisk(ExitBbs& bbs) {
-  ASSERT_EQ(::symlink("/dev/full", bbs.report.c_str()), 0) << std::strerror(errno);
-}
-
 TEST_P(ExitPathsFullDisk, ExitCode101AndOneLineOnStandardError) {
   const FullDiskCase& c = GetParam();
   ExitBbs bbs;
-  PutReportOnAFullDisk(bbs);
+  FullFileSystem disk(bbs.run);  // where the report is written
+  if (!disk.Mounted()) GTEST_SKIP() << "no full file system to test on: " << disk.Failure();
   if (c.listing_cut) {
     WriteHostFile(bbs.listing, ReadHostFile(bbs.listing) + DirEntryBytes({"MORE.ZIP", "More", 1, "X"}));
     CutLastByte(bbs.listing);
@@ -314,7 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
 // the screen's text, right above the shell's prompt.
 TEST(ExitPaths, FullDiskLineStaysOnTheRestoredTerminal) {
   ExitBbs bbs;
-  PutReportOnAFullDisk(bbs);
+  FullFileSystem disk(bbs.run);  // where the report is written
+  if (!disk.Mounted()) GTEST_SKIP() << "no full file system to test on: " << disk.Failure();
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t));
   ASSERT_TRUE(Answer(t, Answers::kHandle));

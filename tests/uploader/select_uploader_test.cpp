@@ -44,6 +44,10 @@ class CallLog : public FileSystem {
     Log(FileOp::Create);
     return inner_.Create(dos_name, handle);
   }
+  int Publish(int handle) override {
+    Log(FileOp::Publish);
+    return inner_.Publish(handle);
+  }
   int Read(int handle, uint8_t* buffer, size_t want, size_t* got) override {
     Log(FileOp::Read);
     return inner_.Read(handle, buffer, want, got);

@@ -1,0 +1,8 @@
+#pragma once
+// Standard input, output and error as the run expects to find them.
+
+// Opens each of descriptors 0, 1 and 2 that is closed on /dev/null, read
+// only, so that no file the run opens later (the signal pipe, the report)
+// takes its number. Input then ends at once, and a write to output or error
+// fails as it would have on the closed descriptor.
+void OpenClosedStandardStreams();
