@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "platform/memory_exhaustion.h"
 #include "platform/console_face.h"
 #include "platform/run_end.h"
 #include "platform/signals.h"
@@ -48,6 +49,7 @@ void StartConsole() {
   // Before any descriptor is opened: a closed standard input must not
   // become the signal pipe, read for keys that never come.
   OpenClosedStandardStreams();
+  InstallMemoryExhaustionEnd();
   // A knob for the project's own process tests: the pauses are skipped.
   if (const char* v = std::getenv("XFERBY_NO_DELAY"); v != nullptr && v[0] == '1') skip_delays = true;
   InstallSignalHandlers();

@@ -120,6 +120,10 @@ int OpenRecordFileForReading(RecordFile& file, const std::string& dos_name, uint
   return OpenWithAccess(file, dos_name, record_size, FileAccess::Read);
 }
 
+bool OpenFailedForLackOfResources(const RecordFile& file) {
+  return file.handle < 0 && (file.last_errno == EMFILE || file.last_errno == ENFILE || file.last_errno == ENOMEM);
+}
+
 int RefillAndReadRecordInPlace(RecordFile& file, const uint8_t** record) {
   size_t available = 0;
   int err = FillBuffer(file, &available);

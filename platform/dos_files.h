@@ -54,6 +54,10 @@ int OpenRecordFile(RecordFile& file, const std::string& dos_name, uint32_t recor
 // Opens for reading whatever FileMode says (the existence test).
 int OpenRecordFileForReading(RecordFile& file, const std::string& dos_name,
                              uint32_t record_size);
+// Whether the last open of `file` failed for lack of resources (too many
+// open files in the process or the system, no memory) rather than for
+// anything about the file itself.
+bool OpenFailedForLackOfResources(const RecordFile& file);
 // Reads the next whole record; a short read fails with kDosDiskReadError.
 int ReadRecord(RecordFile& file, uint8_t* record);
 // The same read without a copy: `*record` points at the record inside the

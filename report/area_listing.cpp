@@ -35,7 +35,10 @@ void ScanAreaListing(const Text& listing_path, const Text& uploader_name, const 
 
   SetShareMode(ShareReadDenyNone);
   RecordFile listing;
-  if (OpenRecordFile(listing, path, kDirEntryBytes) != 0) {
+  if (int err = OpenRecordFile(listing, path, kDirEntryBytes); err != 0) {
+    // No descriptor or memory left says nothing about the listing, and
+    // every later one would fail alike: the run ends instead.
+    if (OpenFailedForLackOfResources(listing)) EndRunOnFileError(err, listing.name, listing.last_errno);
     Text block;
     AppendErrorBlock(block, short_name);
     WriteReport(report, block);

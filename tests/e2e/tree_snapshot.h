@@ -48,7 +48,7 @@ inline Snapshot TakeSnapshot(const std::string& root) {
   for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     const fs::path& p = it->path();
-    std::string key = fs::relative(p, root).generic_string();
+    std::string key = p.lexically_relative(root).generic_string();
     fs::file_status st = it->symlink_status();
     std::string value;
     if (fs::is_symlink(st)) {

@@ -30,7 +30,10 @@ class AreaListing : public ReportTest {
   }
   void Scan(const std::string& path = kPath, const std::string& name = "JOHN DOE",
             const std::string& heading = kHeading) {
-    ScanAreaListing(path, name, heading, report, bytes, files);
+    Scan(path, name, heading, report);
+  }
+  void Scan(const std::string& path, const std::string& name, const std::string& heading, TextFile& out) {
+    ScanAreaListing(path, name, heading, out, bytes, files);
   }
   // What the report holds now.
   std::string Written() {
@@ -142,6 +145,34 @@ TEST_F(AreaListing, MissingListingGetsErrorBlockAndNothingElse) {
   EXPECT_EQ(bytes, 0);
   EXPECT_EQ(files, 0);
   EXPECT_EQ(console.Output(), "");
+}
+
+// A listing that cannot be opened for lack of descriptors or memory ends
+// the run with the DOS error; one missing, refused or badly named is the
+// error block and the walk goes on.
+TEST_F(AreaListing, OpenFailureForLackOfResourcesEndsTheRun) {
+  AddHostFile(kPath, DirEntryBytes(kReadme));
+  struct Case {
+    int error;
+    int exit_code;  // 0: the error block
+  };
+  for (const Case& c : {Case{EMFILE, kDosTooManyOpenFiles}, Case{ENFILE, kDosTooManyOpenFiles},
+                        Case{ENOMEM, kDosNotEnoughMemory}, Case{ENOENT, 0}, Case{EACCES, 0},
+                        Case{ENAMETOOLONG, 0}, Case{ELOOP, 0}}) {
+    TextFile out;
+    ASSERT_EQ(CreateTextFile(out, "OUT.TXT"), 0);
+    faults.AddRule({FileOp::Open, "UPLOADS.DIR", 0, 1, c.error});
+    if (c.exit_code != 0) {
+      EXPECT_RUN_ENDS(c.exit_code, Scan(kPath, "JOHN DOE", kHeading, out));
+      EXPECT_EQ(memory.FileBytes("OUT.TXT"), "") << "errno " << c.error;
+    } else {
+      Scan(kPath, "JOHN DOE", kHeading, out);
+      ASSERT_EQ(FlushTextFile(out), 0);
+      EXPECT_EQ(memory.CreatedBytes("OUT.TXT"), ErrorBlock("UPLOADS.DIR")) << "errno " << c.error;
+    }
+    CloseTextFile(out);
+  }
+  EXPECT_EQ(files, 0);
 }
 
 TEST_F(AreaListing, PathIsCutToSeventyNineBeforeOpen) {

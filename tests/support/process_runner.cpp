@@ -1,9 +1,10 @@
 #include "tests/support/process_runner.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +64,7 @@ ProcessResult RunProcess(const std::string& program, const ProcessOptions& optio
     ::dup2(out_pipe[1], 1);
     ::dup2(err_pipe[1], 2);
     for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) ::close(fd);
+<<<<<<< HEAD
     switch (options.stdout_target) {
       case StdoutTarget::Captured: break;
       case StdoutTarget::DevFull: {
@@ -81,6 +83,13 @@ ProcessResult RunProcess(const std::string& program, const ProcessOptions& optio
       }
     }
     if (options.no_stdin) ::close(0);
+=======
+    for (int fd : options.closed_descriptors) ::close(fd);
+    if (options.unprivileged && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+         ::setresuid(65534, 65534, 65534) != 0))
+      ::_exit(125);
+>>>>>>> ca800a9 (A listing open that fails for lack of descriptors or memory ends the run with its DOS error; running out of memory ends with DOS error 8 and one line on standard error; tests of the report's creation, two runs at once, closed standard descriptors and resource limits)
     for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH}) ::signal(s, SIG_DFL);
     if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(126);
     for (const auto& [k, v] : options.env) ::setenv(k.c_str(), v.c_str(), 1);
@@ -142,9 +151,19 @@ ProcessResult RunProcess(const std::string& program, const ProcessOptions& optio
   }
   ::close(out_pipe[0]);
   ::close(err_pipe[0]);
+  // The child may live on with its output closed: the time limit holds
+  // for the wait as well.
   int status = 0;
   struct rusage usage = {};
-  ::wait4(pid, &status, 0, &usage);
+  while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      result.timed_out = true;
+      ::kill(pid, SIGKILL);
+      ::wait4(pid, &status, 0, &usage);
+      break;
+    }
+    ::usleep(1000);
+  }
   result.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   if (in_fd >= 0) ::close(in_fd);

@@ -25,7 +25,8 @@ struct ProcessOptions {
   std::string cwd;                                          // "" = inherit
   std::string input;                                        // written to stdin, then closed
   bool close_stdin = true;                                  // false: stdin stays open (never ends)
-  bool no_stdin = false;                                    // the child starts with descriptor 0 closed
+  std::vector<int> closed_descriptors;                      // of 0, 1, 2: closed as the child starts
+  bool unprivileged = false;                                // as root, the child becomes user 65534
   int timeout_ms = 60000;                                   // killed after this
   StdoutTarget stdout_target = StdoutTarget::Captured;
 };

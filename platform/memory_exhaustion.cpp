@@ -1,0 +1,54 @@
+// The end of the run when an allocation fails.
+
+#include "platform/memory_exhaustion.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/dos_files.h"
+#include "platform/run_end.h"
+
+namespace {
+
+constexpr size_t kReserveBytes = 64 * 1024;
+
+// Given back when memory runs out, so that restoring the terminal and
+// writing the screen's text and the error line can still allocate.
+char* reserve = nullptr;
+bool console_started = false;
+
+void OnAllocationFailure() { EndRunOutOfMemory(); }
+
+// Installed before any other static object of the program is built and
+// before main, whose first allocations may fail as well; until the console
+// has started there is no screen, report or terminal to see to.
+struct EarlyInstall {
+  EarlyInstall() { std::set_new_handler(OnAllocationFailure); }
+};
+__attribute__((init_priority(101))) EarlyInstall early_install;
+
+}  // namespace
+
+void InstallMemoryExhaustionEnd() {
+  if (reserve == nullptr) reserve = new (std::nothrow) char[kReserveBytes];
+  console_started = true;
+  std::set_new_handler(OnAllocationFailure);
+}
+
+void EndRunOutOfMemory() {
+  // A second failure on the way out is not caught again: it aborts rather
+  // than coming back here.
+  std::set_new_handler(nullptr);
+  delete[] reserve;
+  reserve = nullptr;
+  if (!console_started) {
+    static const char kLine[] = "xferby: Cannot allocate memory\n";
+    [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    std::_Exit(kDosNotEnoughMemory);
+  }
+  EndRunWithMessage(kDosNotEnoughMemory, std::strerror(ENOMEM));
+}
