@@ -9,7 +9,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
-#include "platform/replacement_file.h"
+#include "platform/pending_file.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ class PosixFileSystem : public FileSystem {
   int Create(const std::string& dos_name, int* handle) override {
     std::string path;
     if (!DosNameToHostPath(dos_name, &path)) return ENOENT;
-    ReplacementFile file;
-    if (int err = CreateReplacementFile(path, &file); err != 0) return err;
+    PendingFile file;
+    if (int err = CreatePendingFile(path, &file); err != 0) return err;
     created_[file.fd] = file;
     *handle = file.fd;
     return 0;
@@ -57,7 +57,7 @@ class PosixFileSystem : public FileSystem {
 
   int Publish(int handle) override {
     auto it = created_.find(handle);
-    return it == created_.end() ? EBADF : PublishReplacementFile(it->second);
+    return it == created_.end() ? EBADF : PublishPendingFile(it->second);
   }
 
   int Read(int handle, uint8_t* buffer, size_t want, size_t* got) override {
@@ -107,7 +107,7 @@ class PosixFileSystem : public FileSystem {
   }
 
  private:
-  std::map<int, ReplacementFile> created_;  // the files Create made, by handle
+  std::map<int, PendingFile> created_;  // the files Create made, by handle
 };
 
 PosixFileSystem host_file_system;

@@ -64,7 +64,6 @@ ProcessResult RunProcess(const std::string& program, const ProcessOptions& optio
     ::dup2(out_pipe[1], 1);
     ::dup2(err_pipe[1], 2);
     for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) ::close(fd);
-<<<<<<< HEAD
     switch (options.stdout_target) {
       case StdoutTarget::Captured: break;
       case StdoutTarget::DevFull: {
@@ -82,14 +81,11 @@ ProcessResult RunProcess(const std::string& program, const ProcessOptions& optio
         break;
       }
     }
-    if (options.no_stdin) ::close(0);
-=======
     for (int fd : options.closed_descriptors) ::close(fd);
     if (options.unprivileged && ::geteuid() == 0 &&
         (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
          ::setresuid(65534, 65534, 65534) != 0))
       ::_exit(125);
->>>>>>> ca800a9 (A listing open that fails for lack of descriptors or memory ends the run with its DOS error; running out of memory ends with DOS error 8 and one line on standard error; tests of the report's creation, two runs at once, closed standard descriptors and resource limits)
     for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH}) ::signal(s, SIG_DFL);
     if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(126);
     for (const auto& [k, v] : options.env) ::setenv(k.c_str(), v.c_str(), 1);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-struct ReplacementFile {
+struct PendingFile {
   int fd = -1;
   std::string path;         // the name it is written under
   std::string final_path;   // the name it takes when published
@@ -16,6 +16,6 @@ struct ReplacementFile {
 // Creates `<final_path>.<process id>.tmp` (another number after the id when
 // that is taken) exclusively, never through a link, for writing. Fails with
 // EISDIR when `final_path` is a directory. Returns an errno.
-int CreateReplacementFile(const std::string& final_path, ReplacementFile* file);
+int CreatePendingFile(const std::string& final_path, PendingFile* file);
 // Renames the file over its final name; a second call does nothing.
-int PublishReplacementFile(ReplacementFile& file);
+int PublishPendingFile(PendingFile& file);

@@ -1,6 +1,6 @@
 // Files created beside the name they are to take and renamed over it.
 
-#include "platform/replacement_file.h"
+#include "platform/pending_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,7 +21,7 @@ std::string TemporaryName(const std::string& final_path, int attempt) {
 
 }  // namespace
 
-int CreateReplacementFile(const std::string& final_path, ReplacementFile* file) {
+int CreatePendingFile(const std::string& final_path, PendingFile* file) {
   struct stat st;
   if (::lstat(final_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
   // O_EXCL fails on anything already there, a link included; a name left by
@@ -30,7 +30,7 @@ int CreateReplacementFile(const std::string& final_path, ReplacementFile* file) 
     std::string path = TemporaryName(final_path, attempt);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      *file = ReplacementFile{fd, path, final_path, false};
+      *file = PendingFile{fd, path, final_path, false};
       return 0;
     }
     if (errno != EEXIST) return errno;
@@ -38,7 +38,7 @@ int CreateReplacementFile(const std::string& final_path, ReplacementFile* file) 
   return EEXIST;
 }
 
-int PublishReplacementFile(ReplacementFile& file) {
+int PublishPendingFile(PendingFile& file) {
   if (file.published) return 0;
   if (::rename(file.path.c_str(), file.final_path.c_str()) != 0) return errno;
   file.published = true;
