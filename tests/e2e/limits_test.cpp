@@ -67,6 +67,20 @@ std::string FullReport() {
          Totals(1, 256);
 }
 
+// The sanitizer build (AddressSanitizer with UBSan): their run-times need
+// descriptors and address space of their own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 bool Has(const std::string& text, const std::string& needle) { return text.find(needle) != std::string::npos; }
 
 // Closed descriptors are taken as /dev/null: closed input ends at the first
@@ -106,6 +120,7 @@ TEST(ClosedStandardStreams, InputEndsAtOnceAndNothingSpins) {
 // listing cannot be opened. It never finishes with the listing reported
 // missing.
 TEST(ResourceLimits, TooFewDescriptorsForAListingEndTheRunWithError4) {
+  if (kSanitized) GTEST_SKIP() << "UBSan's checks open files of their own and misreport without them";
   LimitsBbs bbs;
   bool listing_failed = false;
   bool finished = false;
@@ -141,24 +156,12 @@ TEST(ResourceLimits, TooFewDescriptorsForAListingEndTheRunWithError4) {
   EXPECT_TRUE(finished) << "no limit was enough to finish";
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 // Address-space limits from below what the program needs to be loaded to
 // well above what it needs: once the program's own code runs, every run
 // ends with the whole report or with DOS error 8 and its line, never with
 // a crash or an abort.
 TEST(ResourceLimits, MemoryExhaustionEndsWithError8) {
-  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+  if (kSanitized) GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
   LimitsBbs bbs;
   bool program_ran = false;  // a limit high enough for the program's own code to run
   int exhausted = 0;
