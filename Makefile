@@ -74,7 +74,7 @@ bench: deps
 # number of executions) in build-fuzz/logs/<target>.log.
 FUZZ_BUILD   := build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= status_fuzzer area_walk_fuzzer listing_scan_fuzzer text_helpers_fuzzer dos_path_fuzzer
+FUZZ_TARGETS ?= status_fuzzer area_walk_fuzzer listing_scan_fuzzer text_helpers_fuzzer dos_path_fuzzer xferstat_fuzzer
 fuzz: deps
 	@CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DXFERBY_FUZZ=ON -DXFERBY_TESTS=OFF >/dev/null

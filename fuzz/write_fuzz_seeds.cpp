@@ -3,6 +3,7 @@
 // bad disk may leave. Usage: write_fuzz_seeds CORPUS_DIR
 
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,26 @@ std::vector<Seed> AreaWalkSeeds() {
   };
 }
 
+// xferstat's target reads the same pieces; its control byte also picks
+// the view (bits 2-3), --include-skipped (bit 4) and whether the name is
+// an uploader (bit 5) or a pattern (bit 6). Each walk seed in each view.
+std::vector<Seed> XferstatSeeds() {
+  static std::deque<std::string> names;  // Seed holds a pointer to its name
+  std::vector<Seed> seeds;
+  for (const Seed& walk : AreaWalkSeeds()) {
+    for (int view = 0; view < 4; ++view) {
+      Seed seed = walk;
+      names.push_back(std::string(walk.name) + "-view" + std::to_string(view));
+      seed.name = names.back().c_str();
+      uint8_t control = static_cast<uint8_t>(seed.bytes[0]);
+      control = static_cast<uint8_t>(control | view << 2 | (view % 2 == 0 ? 0x20 : 0) | (view == 3 ? 0x50 : 0));
+      seed.bytes[0] = static_cast<char>(control);
+      seeds.push_back(seed);
+    }
+  }
+  return seeds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,6 +198,7 @@ int main(int argc, char** argv) {
             WriteSeeds(root, "text_helpers_fuzzer", TextHelperSeeds()) &&
             WriteSeeds(root, "dos_path_fuzzer", DosPathSeeds()) &&
             WriteSeeds(root, "listing_scan_fuzzer", ListingScanSeeds()) &&
-            WriteSeeds(root, "area_walk_fuzzer", AreaWalkSeeds());
+            WriteSeeds(root, "area_walk_fuzzer", AreaWalkSeeds()) &&
+            WriteSeeds(root, "xferstat_fuzzer", XferstatSeeds());
   return ok ? 0 : 1;
 }

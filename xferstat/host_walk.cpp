@@ -70,6 +70,7 @@ WalkResult WalkHost(const StatusRecord& status, const Selection& selection, Walk
     return result;
   }
   result.area_list = areas.name;
+  observer.WalkBegun();
   int64_t total = 0;
   if (FileSizeInRecords(areas, &total) != 0) total = 0;
 

@@ -19,6 +19,8 @@ struct EntryRecord {
 class WalkObserver {
  public:
   virtual ~WalkObserver() = default;
+  // FBOARDS.DAT is open: the walk goes ahead.
+  virtual void WalkBegun() {}
   // Every area the area filters keep, in file order: `area_index` is its
   // record's index, `areas_total` the number of records FBOARDS.DAT held
   // when the walk began.

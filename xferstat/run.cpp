@@ -128,9 +128,14 @@ int WriteToReplacement(void* file, const char* data, size_t size) {
 // listing that could not be read.
 class RunObserver : public WalkObserver {
  public:
-  RunObserver(ViewObserver& view, bool quiet) : view_(view), quiet_(quiet) {
+  RunObserver(ViewObserver& view, ReportFormat& format, const Query& query, bool quiet)
+      : view_(view), format_(format), query_(query), quiet_(quiet) {
     progress_.enabled = !quiet && StandardErrorIsTerminal();
   }
+
+  // Nothing is written before FBOARDS.DAT is open, so a run that cannot
+  // read it leaves its output empty.
+  void WalkBegun() override { format_.Begin(query_); }
 
   void AreaBegun(const AreaRef& area, int64_t area_index, int64_t areas_total) override {
     index_ = area_index;
@@ -161,6 +166,8 @@ class RunObserver : public WalkObserver {
 
  private:
   ViewObserver& view_;
+  ReportFormat& format_;
+  const Query& query_;
   bool quiet_;
   ProgressLine progress_;
   int64_t index_ = 0;
@@ -207,8 +214,7 @@ int RunXferstat(const Options& o, OutputStream* capture) {
   FormatContext context{&out, ColourWanted(o)};
   std::unique_ptr<ReportFormat> format = MakeFormat(o.format, context);
   std::unique_ptr<ViewObserver> view = MakeView(o, *format);
-  RunObserver observer(*view, o.quiet);
-  format->Begin(query);
+  RunObserver observer(*view, *format, query, o.quiet);
   WalkResult walked = WalkHost(status, selection, observer);
   observer.Done();
   if (walked.end == WalkEnd::AreaListMissing) {

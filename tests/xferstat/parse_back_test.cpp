@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "tests/xferstat/csv_reader.h"
 #include "tests/xferstat/xferstat_host.h"
 #include "text/text_helpers.h"
 
@@ -111,49 +112,9 @@ TEST(XferstatParseBack, JsonTopAndDupesGiveTheKeysBack) {
   EXPECT_EQ(dupes.at("dupes")[0].at("places").size(), 2u);
 }
 
-// RFC 4180: fields split at commas, quoted fields may hold anything with
-// their quotes doubled, records end with CR LF.
-std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
-  std::vector<std::vector<std::string>> rows(1);
-  std::string field;
-  bool quoted = false, was_quoted = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == '"' && field.empty() && !was_quoted) {
-      quoted = was_quoted = true;
-    } else if (c == ',') {
-      rows.back().push_back(field);
-      field.clear();
-      was_quoted = false;
-    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      rows.back().push_back(field);
-      field.clear();
-      was_quoted = false;
-      rows.emplace_back();
-      ++i;
-    } else {
-      EXPECT_NE(c, '"') << "a bare quote in an unquoted field";
-      EXPECT_NE(c, '\n') << "a bare line feed";
-      field += c;
-    }
-  }
-  EXPECT_FALSE(quoted);
-  EXPECT_TRUE(rows.back().empty() && field.empty()) << "the last record must end with CR LF";
-  rows.pop_back();
-  return rows;
-}
-
 TEST(XferstatParseBack, CsvGivesEveryFieldBack) {
-  std::vector<std::vector<std::string>> rows = ReadCsv(RunHostile({"-f", "csv"}));
+  std::vector<std::vector<std::string>> rows;
+  ASSERT_TRUE(ReadCsv(RunHostile({"-f", "csv"}), &rows));
   ASSERT_EQ(rows.size(), Entries().size() + 1);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"group", "area", "title", "file", "bytes", "uploader", "description"}));
   for (size_t i = 0; i < Entries().size(); ++i) {
