@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "text/text_helpers.h"
 #include "tests/xferstat/csv_reader.h"
 #include "tools/fixture_writer.h"
+#include "xferstat/html_check.h"
 #include "xferstat/options.h"
 #include "xferstat/output_stream.h"
 #include "xferstat/run.h"
@@ -45,6 +47,10 @@ class Listings : public FileSystem {
     return inner_.Open(dos_name, access, handle);
   }
   int Create(const std::string&, int*) override {
+    FUZZ_CHECK(false);
+    return EPERM;
+  }
+  int Publish(int) override {
     FUZZ_CHECK(false);
     return EPERM;
   }
@@ -185,7 +191,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Outcome html = RunFormat(options, "html", check, pieces[1], missing, listings);
   FUZZ_CHECK(CleanUtf8(html.out, false));
-  FUZZ_CHECK(html.out.find("<script") == std::string::npos);
+  // Every '<' opens an element the writer makes, with only its attributes,
+  // and every '&' begins a reference: no host text went out unescaped.
+  std::string why;
+  if (!HtmlPageIsClean(html.out, &why)) std::fprintf(stderr, "html: %s\n", why.c_str());
+  FUZZ_CHECK(why.empty());
 
   // The bulletin screen keeps host bytes as stored, as the report does;
   // it ends with its totals block.
