@@ -49,7 +49,7 @@ test-fast: build
 PREFIX  ?= /usr/local
 DESTDIR ?=
 install: configure
-	@cmake --build $(BUILD) -j$(JOBS) --target xferby
+	@cmake --build $(BUILD) -j$(JOBS) --target xferby xferstat
 	@DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
 
 clean:
