@@ -49,7 +49,7 @@ test-fast: build
 PREFIX  ?= /usr/local
 DESTDIR ?=
 install: configure
-	@cmake --build $(BUILD) -j$(JOBS) --target xferby
+	@cmake --build $(BUILD) -j$(JOBS) --target xferby xferstat
 	@DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
 
 clean:
@@ -61,12 +61,13 @@ clean:
 BENCH_BUILD := build-bench
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DXFERBY_BENCH=ON >/dev/null
-	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target xferby xferby_bench make_large_bbs xferby_terminal_timing
+	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target xferby xferby_bench make_large_bbs xferby_terminal_timing xferstat xferstat_floor cpu_time
 	@$(BENCH_BUILD)/tools/make_large_bbs $(BENCH_BUILD)/large-bbs 500 2000
 	@$(BENCH_BUILD)/tools/make_large_bbs $(BENCH_BUILD)/small-bbs 5 2000
 	@$(BENCH_BUILD)/bench/xferby_bench --bbs=$(BENCH_BUILD)/large-bbs
 	@bench/peak_memory.sh $(BENCH_BUILD)
 	@$(BENCH_BUILD)/bench/xferby_terminal_timing $(BENCH_BUILD)/xferby $(BENCH_BUILD)/large-bbs
+	@bench/xferstat_bench.sh $(BENCH_BUILD)
 
 # Every fuzz target under AddressSanitizer and UBSan, FUZZ_SECONDS each
 # (default 60). The corpus grows in build-fuzz/corpus/<target>, findings

@@ -101,6 +101,8 @@ TEST_P(ReportCreation, ReplacesWhatStandsThereAndChangesNothingElse) {
   ProcessResult r = RunProcess(XferbyBinary(), options);
   ::chmod(bbs.run.c_str(), 0755);
   ASSERT_FALSE(r.timed_out);
+  if (c.unprivileged && r.exit_code == 127)
+    GTEST_SKIP() << "user 65534 cannot reach " << XferbyBinary() << " on this machine";
   EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
   tree_snapshot::Snapshot after = tree_snapshot::TakeSnapshot(bbs.root);
   std::vector<std::string> changed = tree_snapshot::Differences(before, after);

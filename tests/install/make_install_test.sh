@@ -17,6 +17,8 @@ check_tree() {  # ROOT: what one install left there
   [ -x "$root/bin/xferby" ] || fail "no $root/bin/xferby"
   [ "$("$root/bin/xferby" --version)" = "xferby 1.0" ] || fail "$root/bin/xferby --version"
   cmp -s "$root/share/man/man1/xferby.1" "$src/doc/xferby.1" || fail "no manual page under $root"
+  [ "$("$root/bin/xferstat" --version)" = "xferstat 1.0" ] || fail "no $root/bin/xferstat"
+  cmp -s "$root/share/man/man1/xferstat.1" "$src/doc/xferstat.1" || fail "no xferstat manual page under $root"
 }
 
 make -C "$src" install BUILD="$build" DESTDIR="$tmp/stage" PREFIX=/opt/xferby >"$tmp/log1" 2>&1 ||

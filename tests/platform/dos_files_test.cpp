@@ -1,9 +1,11 @@
 #include "platform/dos_files.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -375,6 +377,35 @@ TEST(TextFile, CreateReplacesAnExistingFile) {
   ::unsetenv("XFERBY_DRIVE_C");
   std::string command = "rm -rf '" + dir + "'";
   [[maybe_unused]] int ignored = std::system(command.c_str());
+}
+
+// A name left by an earlier run that had the same process id (here a link
+// planted there) is passed over, not reused or followed, and stays as it
+// was; a directory at the name fails the create and is left alone.
+TEST(TextFile, CreateNeverReusesALeftNameAndRefusesADirectory) {
+  SetFileSystem(nullptr);
+  std::string dir = MakeTempDir();
+  ASSERT_FALSE(dir.empty());
+  ::setenv("XFERBY_DRIVE_C", dir.c_str(), 1);
+  const std::string left = dir + "/XFERBY.TXT." + std::to_string(::getpid()) + ".tmp";
+  ASSERT_TRUE(WriteHostFile(dir + "/victim", "victim"));
+  ASSERT_EQ(::symlink((dir + "/victim").c_str(), left.c_str()), 0);
+  TextFile report;
+  ASSERT_EQ(CreateTextFile(report, "C:\\XFERBY.TXT"), 0);
+  ASSERT_EQ(WriteTextFile(report, "new\r\n"), 0);
+  ASSERT_EQ(FlushTextFile(report), 0);
+  ASSERT_EQ(CloseTextFile(report), 0);
+  EXPECT_EQ(ReadHostFile(dir + "/XFERBY.TXT"), "new\r\n");
+  EXPECT_EQ(ReadHostFile(dir + "/victim"), "victim");
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(left)));
+
+  ASSERT_TRUE(std::filesystem::create_directory(dir + "/sub"));
+  ASSERT_TRUE(std::filesystem::create_directory(dir + "/sub/XFERBY.TXT"));
+  TextFile refused;
+  EXPECT_EQ(CreateTextFile(refused, "C:\\SUB\\XFERBY.TXT"), kDosGeneralFailure);
+  EXPECT_EQ(refused.last_errno, EISDIR);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir + "/sub"), {}), 1);
+  ::unsetenv("XFERBY_DRIVE_C");
 }
 
 TEST(DosErrorFromErrno, MapsTheSystemsReasonsToDosNumbers) {
