@@ -12,6 +12,7 @@ constexpr uint8_t kEscape = 27;
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kDelete = 127;
 constexpr uint8_t kEnter = 13;
+constexpr uint8_t kLineFeed = 10;
 // Keys that carry no PC code of their own still need a nonzero second code.
 constexpr uint8_t kOtherKey = 0xFF;
 // A sequence longer than this without its final byte is noise, taken whole.
@@ -140,6 +141,9 @@ DecodedKey DecodeTerminalKey(std::string_view bytes, bool final, const KeyCharse
   unsigned char first = static_cast<unsigned char>(bytes[0]);
   if (first == kEscape) return EscapeKey(bytes, final);
   if (first == kDelete || first == kBackspace) return Plain(1, kBackspace);
+  // Some terminals send LF for the keypad's Enter in numeric mode; Ctrl-J
+  // is Enter too, as it is for a script.
+  if (first == kLineFeed) return Plain(1, kEnter);
   if (first == 0) return Extended(1, 3);  // Ctrl-@, which the PC keyboard sends as 0, 3
   if (first < 128) return Plain(1, first);
   return HighCharacter(bytes, final, charset);

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the bytes a terminal sends for its keys into PC key codes, the same
-// under every terminal entry: DEL and Ctrl-H are Backspace (8), the
-// keypad's Enter and digits in application mode are Enter and digits, and
+// under every terminal entry: DEL and Ctrl-H are Backspace (8), CR and LF
+// are Enter (13), the keypad's Enter and digits in application mode are
+// Enter and digits, and
 // every other key that is not a plain character (arrows, function keys,
 // Alt combinations, sequences nobody knows) is an extended key, 0 and a
 // second code. A pure function over bytes, so tests feed it strings.
