@@ -28,3 +28,7 @@ std::string PrivateLatin1Locale() {
   ::setenv("LOCPATH", PrivateLocaleDir().c_str(), 1);
   return "en_US.ISO-8859-1";
 }
+
+// glibc keeps the parsed LOCPATH of a newlocale call for good; under
+// LeakSanitizer that would fail the tests that use this locale.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
