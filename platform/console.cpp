@@ -12,9 +12,10 @@
 #include "platform/run_end.h"
 #include "platform/signals.h"
 #include "platform/standard_streams.h"
+#include "platform/terminal_face.h"
+#include "platform/terminal_modes.h"
 
 ConsoleFace* CreateScriptedFace();
-ConsoleFace* CreateTerminalFace();  // nullptr when the terminal cannot be used
 
 namespace {
 
@@ -36,6 +37,23 @@ void WriteRaw(const std::string& text) {
   EndRun(kExitBreak);
 }
 
+// Keys typed on a terminal get a face that shows the screen on it, even
+// when standard output goes elsewhere (the final text still goes there);
+// a terminal that cannot move its cursor gets the line face. Otherwise
+// standard input is a script.
+ConsoleFace* ChooseFace() {
+  if (!::isatty(STDIN_FILENO)) return CreateScriptedFace();
+  int out_fd = TerminalOutputDescriptor();
+  if (out_fd < 0) return CreateScriptedFace();
+  ConsoleFace* terminal = nullptr;
+  switch (OpenTerminalFace(out_fd, &terminal)) {
+    case TerminalOpen::kOpened: return terminal;
+    case TerminalOpen::kNoCursorAddressing: return OpenLineFace(out_fd);
+    case TerminalOpen::kUnusable: break;
+  }
+  return CreateScriptedFace();
+}
+
 }  // namespace
 
 ConsoleFace& CurrentFace() {
@@ -54,13 +72,7 @@ void StartConsole() {
   if (const char* v = std::getenv("XFERBY_NO_DELAY"); v != nullptr && v[0] == '1') skip_delays = true;
   InstallSignalHandlers();
   breaks_seen = BreakCount();
-  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
-    if (ConsoleFace* terminal = CreateTerminalFace()) {
-      SetFace(terminal);
-      return;
-    }
-  }
-  SetFace(CreateScriptedFace());
+  SetFace(ChooseFace());
 }
 
 Screen& TheScreen() { return the_screen; }

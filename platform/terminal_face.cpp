@@ -1,7 +1,8 @@
 // The terminal face: draws the screen model with ncursesw in the 16 PC
-// colours and code page 437 glyphs, and turns the terminal's keys into PC
-// key codes (every key that is not a plain character becomes 0 and a second
-// code). Nothing else in the program includes curses.h.
+// colours and code page 437 glyphs. Keys are read from the terminal here,
+// not through the library, and decoded by their shape (terminal_keys), so
+// they work whatever the terminal entry says. Nothing else in the program
+// includes curses.h.
 
 #define NCURSES_WIDECHAR 1
 
@@ -9,7 +10,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,17 +22,29 @@
 #include <deque>
 #include <string>
 
+#include "platform/builtin_terminfo.h"
 #include "platform/clock.h"
 #include "platform/console_face.h"
 #include "platform/cp437.h"
 #include "platform/signals.h"
+#include "platform/std_streams.h"
+#include "platform/stderr_line.h"
+#include "platform/terminal_face.h"
+#include "platform/terminal_keys.h"
+#include "platform/terminal_modes.h"
+#include "platform/terminal_text.h"
+
+// term.h names capabilities as macros; these two clash with words used here.
+#undef lines
+#undef columns
 
 namespace {
 
 constexpr int64_t kDrawInterval = 30;  // ms between draws while the model changes fast
-constexpr int kEscape = 27;
-// Keys that carry no PC code of their own still need a nonzero second code.
-constexpr uint8_t kOtherKey = 0xFF;
+constexpr int64_t kEscapeWaitMs = 25;  // a lone Esc is told from a sequence by this quiet spell
+// The smallest terminal that shows the whole view: row 25 is always blank.
+constexpr int kNeededRows = 24;
+constexpr int kNeededColumns = kScreenColumns;
 
 // PC colour n is ANSI colour {0,4,2,6,1,5,3,7}[n & 7], bright when n & 8.
 int AnsiColour(int pc) {
@@ -39,29 +52,8 @@ int AnsiColour(int pc) {
   return kOrder[pc & 7] | (pc & 8);
 }
 
-// The second code a PC keyboard sends for the terminal's special key.
-uint8_t SecondCode(int key) {
-  if (key >= KEY_F(1) && key <= KEY_F(10)) return static_cast<uint8_t>(59 + key - KEY_F(1));
-  switch (key) {
-    case KEY_F(11): return 133;
-    case KEY_F(12): return 134;
-    case KEY_UP: return 72;
-    case KEY_DOWN: return 80;
-    case KEY_LEFT: return 75;
-    case KEY_RIGHT: return 77;
-    case KEY_HOME: return 71;
-    case KEY_END: return 79;
-    case KEY_PPAGE: return 73;
-    case KEY_NPAGE: return 81;
-    case KEY_IC: return 82;
-    case KEY_DC: return 83;
-    case KEY_BTAB: return 15;  // Shift-Tab
-    default: return kOtherKey;
-  }
-}
-
 // Without a UTF-8 locale the box-drawing characters become the terminal's
-// line-drawing set (single lines only); other non-ASCII glyphs become "?".
+// line-drawing set (single lines only).
 const cchar_t* LineDrawing(uint8_t glyph) {
   switch (glyph) {
     case 0xC9: case 0xDA: case 0xD5: case 0xD6: return WACS_ULCORNER;
@@ -79,36 +71,103 @@ const cchar_t* LineDrawing(uint8_t glyph) {
   }
 }
 
-// A character typed on a UTF-8 keyboard as its code page 437 byte; 0 when
-// code page 437 has no such character.
-uint8_t Cp437FromUnicode(wint_t wch) {
-  if (wch > 0 && wch < 128) return static_cast<uint8_t>(wch);
-  for (int byte = 128; byte < 256; ++byte)
-    if (Cp437ToUnicode(static_cast<uint8_t>(byte)) == static_cast<char32_t>(wch))
-      return static_cast<uint8_t>(byte);
-  return 0;
+// Whether a terminal capability is present (tigetstr gives -1 for a name
+// that is no string capability, nullptr for one the entry lacks).
+bool HasCapability(const char* name) {
+  const char* value = tigetstr(name);
+  return value != nullptr && value != reinterpret_cast<const char*>(-1) && value[0] != '\0';
 }
+
+FILE* tputs_target = nullptr;
+int PutTerminalChar(int c) { return std::fputc(c, tputs_target); }
+
+// Sets an environment variable for the length of a call and puts it back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) {
+      had_ = true;
+      old_ = old;
+    }
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      ::setenv(name_, old_.c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+// The terminal's size as the kernel has it; 0 x 0 when unknown.
+void TerminalSize(int fd, int* rows, int* columns) {
+  struct winsize size = {};
+  if (::ioctl(fd, TIOCGWINSZ, &size) == 0) {
+    *rows = size.ws_row;
+    *columns = size.ws_col;
+  } else {
+    *rows = *columns = 0;
+  }
+}
+
 
 class TerminalFace : public ConsoleFace {
  public:
-  bool Open() {
+  TerminalOpen Open(int out_fd) {
     // The locale decides whether the terminal takes UTF-8 (the glyphs) or
-    // only ASCII (the line-drawing fallback).
+    // an 8-bit or ASCII encoding (the line-drawing fallback).
     std::setlocale(LC_ALL, "");
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    // newterm, not initscr: an unknown TERM is an error to handle, not an exit.
-    terminal_ = newterm(nullptr, stdout, stdin);
-    if (terminal_ == nullptr) return false;
-    set_term(terminal_);
-    cbreak();                 // keys one at a time; Ctrl-C still raises SIGINT
-    noecho();                 // the program echoes what it accepts
-    nonl();                   // Enter arrives as 13, not 10
-    keypad(stdscr, TRUE);     // special keys arrive as KEY_ codes
-    nodelay(stdscr, TRUE);    // reading never blocks; waiting is done in poll()
-    set_escdelay(25);         // a lone Esc is told from a sequence quickly
+    charset_.utf8 = utf8_;
+    if (!utf8_) {
+      for (int byte = 128; byte < 256; ++byte) {
+        char c = static_cast<char>(byte);
+        wchar_t wc = 0;
+        mbstate_t state = {};
+        size_t n = std::mbrtowc(&wc, &c, 1, &state);
+        locale_high_[byte - 128] = n == 1 ? static_cast<char32_t>(wc) : 0;
+      }
+      charset_.high = locale_high_;
+    }
+    out_fd_ = out_fd;
+    out_ = out_fd == STDOUT_FILENO ? stdout : ::fdopen(out_fd, "w");
+    if (out_ == nullptr) return TerminalOpen::kUnusable;
+    SaveTerminalModes(in_fd_, &found_modes_);
+
+    const char* term = std::getenv("TERM");
+    if (!OpenTerminal(term != nullptr && term[0] != '\0' ? term : nullptr)) {
+      // No entry on this machine: the built-in ANSI description, read from
+      // the value of TERMINFO for this one call.
+      ScopedEnv entry("TERMINFO", BuiltinTerminfoValue());
+      if (!OpenTerminal(kBuiltinTerminalName)) return TerminalOpen::kUnusable;
+      builtin_ = true;
+      missing_term_ = term != nullptr ? term : "";
+    }
+    if (!HasCapability("cup")) {
+      // A terminal that cannot move its cursor (dumb) gets the line face.
+      endwin();
+      delscreen(terminal_);
+      terminal_ = nullptr;
+      RestoreTerminalModes(in_fd_, found_modes_);
+      return TerminalOpen::kNoCursorAddressing;
+    }
+    alternate_screen_ = HasCapability("smcup");
+    cbreak();               // keys one at a time; Ctrl-C still raises SIGINT
+    noecho();               // the program echoes what it accepts
+    nonl();                 // Enter arrives as 13, not 10
+    typeahead(-1);          // keys are read here: the library never looks at the input
+    TurnOffFlowControlAndQuit(in_fd_);
+    def_prog_mode();        // these modes come back after Ctrl-Z and fg
     SetUpColours();
     resize_seen_ = ResizeCount();
-    return true;
+    return TerminalOpen::kOpened;
   }
 
   // Draws at most every kDrawInterval, so a fast run of changes (the area
@@ -128,7 +187,11 @@ class TerminalFace : public ConsoleFace {
   bool KeyWaiting() override {
     if (restored_) return false;
     DrawPendingIfDue();
-    if (keys_.empty()) TakeKey();
+    if (keys_.empty()) {
+      struct pollfd fd = {in_fd_, POLLIN, 0};
+      if (!ended_ && ::poll(&fd, 1, 0) > 0) ReadInput();
+      DecodeInput();
+    }
     return !keys_.empty();
   }
 
@@ -141,26 +204,28 @@ class TerminalFace : public ConsoleFace {
 
   bool WaitForKey() override {
     if (restored_) return false;
-    int timeout = -1;
     for (;;) {
-      // ncurses may already hold bytes it read earlier: ask it first.
       if (KeyWaiting()) return true;
+      // A hang-up or a failed read: no key can ever come.
+      if (ended_) return false;
       if (last_screen_ != nullptr) Draw(*last_screen_);  // repaints after a resize
-      struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
+      // Bytes that did not make a key yet (the start of an escape
+      // sequence) are decided once the escape wait has passed.
+      int timeout = -1;
+      if (!input_.empty())
+        timeout = static_cast<int>(std::max<int64_t>(1, kEscapeWaitMs - (MonotonicMilliseconds() - last_byte_ms_)));
+      struct pollfd fds[2] = {{in_fd_, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
       int n = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
       if (n < 0) {
         if (errno == EINTR) return true;  // a signal: let the console look at it
+        ended_ = true;
         return false;
       }
       if (fds[1].fd >= 0 && (fds[1].revents & POLLIN)) {
         DrainSignalWake();
         return true;
       }
-      if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[0].revents & POLLIN))
-        return false;  // the terminal is gone: no key can come
-      // Bytes that did not make a key yet (the start of an escape sequence)
-      // are held inside ncurses; look again shortly instead of blocking.
-      timeout = n > 0 ? 2 * 25 : -1;
+      if (fds[0].revents != 0) ReadInput();
     }
   }
 
@@ -171,21 +236,72 @@ class TerminalFace : public ConsoleFace {
   void Restore() override {
     if (restored_ || terminal_ == nullptr) return;
     restored_ = true;
-    curs_set(1);               // the cursor visible again
+    // The live view is cleared first: a terminal without an alternate
+    // screen would otherwise keep it standing above the final text.
     attr_set(A_NORMAL, 0, nullptr);
+    bkgdset(' ');
+    erase();
+    curs_set(1);               // the cursor visible again
+    refresh();
     endwin();                  // modes, attributes and the normal screen back
-    std::fflush(stdout);
-    ::tcflush(STDIN_FILENO, TCIFLUSH);  // typed-ahead keys do not reach the shell
+    if (!alternate_screen_) {
+      // The cursor is on the last row; start the final text at the top.
+      tputs_target = out_;
+      if (const char* clear = tigetstr("clear"); clear != nullptr && clear != reinterpret_cast<const char*>(-1))
+        tputs(clear, 1, PutTerminalChar);
+    }
+    std::fflush(out_);
+    RestoreTerminalModes(in_fd_, found_modes_);
+    ::tcflush(in_fd_, TCIFLUSH);  // typed-ahead keys do not reach the shell
   }
 
   int ShowFinalText(const Screen& screen) override {
-    errno = 0;
-    std::fputs(ScreenText(screen).c_str(), stdout);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return errno != 0 ? errno : EIO;
-    return 0;
+    int err = 0;
+    // On a terminal that has hung up, nothing can show the text.
+    if (!(ended_ && out_fd_ == STDOUT_FILENO)) {
+      std::fflush(stdout);
+      std::string text = ScreenTextFor(screen, STDOUT_FILENO);
+      err = WriteStandardOutput(text.data(), text.size());
+    }
+    if (builtin_) WriteStandardErrorLine(BuiltinNotice());
+    return err;
   }
 
  private:
+  // newterm, not initscr: an unknown TERM is an error to handle, not an
+  // exit. The library is handed a size no larger than the view needs, so
+  // a terminal reporting a huge one costs nothing.
+  bool OpenTerminal(const char* type) {
+    int rows = 0, columns = 0;
+    TerminalSize(out_fd_, &rows, &columns);
+    real_rows_ = rows;
+    real_columns_ = columns;
+    if (rows > 0 && columns > 0) {
+      ScopedEnv lines("LINES", std::to_string(std::min(rows, kScreenRows)));
+      ScopedEnv cols("COLUMNS", std::to_string(std::min(columns, kScreenColumns)));
+      terminal_ = newterm(type, out_, stdin);
+    } else {
+      terminal_ = newterm(type, out_, stdin);
+    }
+    if (terminal_ == nullptr) return false;
+    set_term(terminal_);
+    if (rows <= 0 || columns <= 0) {
+      real_rows_ = LINES;
+      real_columns_ = COLS;
+    }
+    return true;
+  }
+
+  std::string BuiltinNotice() const {
+    if (missing_term_.empty())
+      return "TERM is not set; the screen was drawn with a built-in ANSI description. "
+             "Set TERM to your terminal's type (for example TERM=xterm-256color).";
+    return "no terminal description for TERM=" + missing_term_ +
+           " on this machine; the screen was drawn with a built-in ANSI description. "
+           "Install the entry (Debian: apt-get install ncurses-term; kitty-terminfo for xterm-kitty), "
+           "or copy it from a machine that has it: infocmp -x " + missing_term_ + " | tic -x -";
+  }
+
   void SetUpColours() {
     if (!has_colors() || start_color() == ERR) return;
     if (COLORS >= 16 && COLOR_PAIRS > 128) {
@@ -233,17 +349,16 @@ class TerminalFace : public ConsoleFace {
     short pair;
     CellLook(cell.attribute, &attrs, &pair);
     wchar_t text[2] = {L' ', L'\0'};
-    if (utf8_) {
+    const GlyphEncoding& glyphs = TerminalGlyphs();
+    if (utf8_ || (glyphs.exact[cell.glyph] && cell.glyph != 0)) {
       text[0] = static_cast<wchar_t>(Cp437ToUnicode(cell.glyph));
-    } else if (cell.glyph >= 32 && cell.glyph < 127) {
-      text[0] = static_cast<wchar_t>(cell.glyph);
     } else if (const cchar_t* line = LineDrawing(cell.glyph)) {
       attr_t line_attrs;
       short line_pair;
       getcchar(line, text, &line_attrs, &line_pair, nullptr);
       attrs |= line_attrs;  // the alternate character set
-    } else if (cell.glyph != 0) {
-      text[0] = L'?';
+    } else {
+      text[0] = static_cast<wchar_t>(AsciiStandIn(cell.glyph));
     }
     setcchar(out, text, attrs, pair, nullptr);
   }
@@ -253,11 +368,22 @@ class TerminalFace : public ConsoleFace {
       Draw(*pending_);
   }
 
+  bool TooSmall() const { return real_rows_ < kNeededRows || real_columns_ < kNeededColumns; }
+
   void Draw(const Screen& screen) {
     pending_ = nullptr;
     last_screen_ = &screen;
     CheckResize();
-    if (!repaint_ && screen.generation == drawn_generation_) return;
+    if (TooSmall()) {
+      if (repaint_) DrawSizeNotice();
+    } else if (repaint_ || screen.generation != drawn_generation_) {
+      DrawModel(screen);
+    }
+    repaint_ = false;
+    last_draw_ms_ = MonotonicMilliseconds();
+  }
+
+  void DrawModel(const Screen& screen) {
     int rows = std::min(LINES, kScreenRows);
     int columns = std::min(COLS, kScreenColumns);
     cchar_t cc;
@@ -272,8 +398,28 @@ class TerminalFace : public ConsoleFace {
     wnoutrefresh(stdscr);
     doupdate();
     drawn_generation_ = screen.generation;
-    repaint_ = false;
-    last_draw_ms_ = MonotonicMilliseconds();
+  }
+
+  // In place of a view that would be cut off: what size is needed and what
+  // the terminal has. Keys, pauses and the walk go on underneath.
+  void DrawSizeNotice() {
+    attr_set(A_NORMAL, 0, nullptr);
+    bkgdset(' ');
+    erase();
+    const std::string lines[] = {
+        "XFERBY needs a terminal of " + std::to_string(kNeededColumns) + " x " + std::to_string(kNeededRows) + ".",
+        "This one is " + std::to_string(real_columns_) + " x " + std::to_string(real_rows_) + ".",
+        "Enlarge it to go on.",
+    };
+    int row = 0;
+    for (const std::string& line : lines) {
+      if (row >= LINES) break;
+      mvaddnstr(row++, 0, line.c_str(), std::max(0, std::min(COLS, static_cast<int>(line.size()))));
+    }
+    curs_set(0);
+    wnoutrefresh(stdscr);
+    doupdate();
+    drawn_generation_ = 0;  // the full view is drawn anew once the terminal is large enough
   }
 
   // After SIGWINCH: take the new size and repaint everything.
@@ -281,74 +427,65 @@ class TerminalFace : public ConsoleFace {
     uint32_t count = ResizeCount();
     if (count == resize_seen_) return;
     resize_seen_ = count;
-    struct winsize size = {};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-      resizeterm(size.ws_row, size.ws_col);
+    int rows = 0, columns = 0;
+    TerminalSize(out_fd_, &rows, &columns);
+    if (rows > 0 && columns > 0) {
+      real_rows_ = rows;
+      real_columns_ = columns;
+      resizeterm(std::min(rows, kScreenRows), std::min(columns, kScreenColumns));
+    }
     clearok(curscr, TRUE);
     repaint_ = true;
   }
 
-  // Reads one key from ncurses, if any, into keys_ as PC key codes.
-  void TakeKey() {
-    wint_t wch = 0;
-    int rc = wget_wch(stdscr, &wch);
-    if (rc == ERR) return;
-    if (rc == KEY_CODE_YES) {
-      switch (wch) {
-        case KEY_RESIZE: repaint_ = true; return;  // not a key: the next draw repaints
-        case KEY_ENTER: keys_.push_back(13); return;     // the keypad's Enter
-        case KEY_BACKSPACE: keys_.push_back(8); return;  // whatever the terminal sends for it
-        default: Extended(SecondCode(static_cast<int>(wch))); return;
-      }
+  // Reads what the terminal has sent. A read of 0 or an error (EIO after a
+  // hang-up) is the end of input.
+  void ReadInput() {
+    char buffer[4096];
+    ssize_t n = ::read(in_fd_, buffer, sizeof buffer);
+    if (n > 0) {
+      input_.append(buffer, static_cast<size_t>(n));
+      last_byte_ms_ = MonotonicMilliseconds();
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      ended_ = true;
     }
-    if (wch == 0) {  // Ctrl-@, which the PC keyboard sends as 0, 3
-      Extended(3);
-      return;
-    }
-    if (wch == kEscape) {
-      TakeEscape();
-      return;
-    }
-    if (uint8_t code = Cp437FromUnicode(wch)) keys_.push_back(code);
   }
 
-  // A lone Esc is the character 27. Esc followed at once by more is Alt and
-  // a key, or a sequence ncurses does not know: one extended key, consumed
-  // whole.
-  void TakeEscape() {
-    wint_t next = 0;
-    int rc = wget_wch(stdscr, &next);
-    if (rc == ERR) {
-      keys_.push_back(kEscape);
-      return;
+  void DecodeInput() {
+    while (!input_.empty()) {
+      bool final = ended_ || MonotonicMilliseconds() - last_byte_ms_ >= kEscapeWaitMs;
+      DecodedKey key = DecodeTerminalKey(input_, final, charset_);
+      if (key.consumed == 0) return;  // the rest of a sequence is due
+      input_.erase(0, key.consumed);
+      for (int i = 0; i < key.count; ++i) keys_.push_back(key.codes[i]);
     }
-    if (rc == OK && (next == '[' || next == 'O')) {
-      // Parameters and intermediates up to the final byte (0x40-0x7E).
-      for (;;) {
-        wint_t part = 0;
-        int prc = wget_wch(stdscr, &part);
-        if (prc != OK || (part >= 0x40 && part <= 0x7E)) break;
-      }
-    }
-    Extended(kOtherKey);
-  }
-
-  void Extended(uint8_t second) {
-    keys_.push_back(0);
-    keys_.push_back(second);
   }
 
   SCREEN* terminal_ = nullptr;
+  int in_fd_ = STDIN_FILENO;
+  int out_fd_ = STDOUT_FILENO;
+  FILE* out_ = nullptr;
+  SavedTerminalModes found_modes_;
+  bool builtin_ = false;
+  std::string missing_term_;
+  bool alternate_screen_ = false;
   bool utf8_ = false;
+  KeyCharset charset_;
+  char32_t locale_high_[128] = {};
   bool colours_ = false;
   bool sixteen_ = false;
   bool restored_ = false;
+  bool ended_ = false;
   bool repaint_ = true;  // draw even if the model has not changed
+  int real_rows_ = 0;
+  int real_columns_ = 0;
   uint64_t drawn_generation_ = 0;
   int64_t last_draw_ms_ = -kDrawInterval;
   const Screen* pending_ = nullptr;      // a change not drawn yet
   const Screen* last_screen_ = nullptr;  // the model this face draws
   uint32_t resize_seen_ = 0;
+  std::string input_;                    // bytes read that make no whole key yet
+  int64_t last_byte_ms_ = 0;
   std::deque<uint8_t> keys_;
 };
 
@@ -356,4 +493,8 @@ TerminalFace terminal_face;
 
 }  // namespace
 
-ConsoleFace* CreateTerminalFace() { return terminal_face.Open() ? &terminal_face : nullptr; }
+TerminalOpen OpenTerminalFace(int out_fd, ConsoleFace** face) {
+  TerminalOpen result = terminal_face.Open(out_fd);
+  *face = result == TerminalOpen::kOpened ? &terminal_face : nullptr;
+  return result;
+}

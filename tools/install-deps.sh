@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(cmake make g++ pkg-config libncurses-dev libgtest-dev libbenchmark-dev
           libvterm-dev clang-14 libclang-rt-14-dev
-          libcli11-dev nlohmann-json3-dev chromium fonts-dejavu-core)
+          libcli11-dev nlohmann-json3-dev chromium fonts-dejavu-core
+          locales)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

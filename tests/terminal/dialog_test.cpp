@@ -6,36 +6,12 @@
 
 #include <filesystem>
 
-#include "tests/support/process_runner.h"
+#include "tests/terminal/small_bbs.h"
 #include "tests/terminal/terminal_checks.h"
-#include "tools/fixture_writer.h"
 
 namespace {
 
 const std::string kChoicePrompt = "Search For Uploader By User Handle Or Number (H/N)? ";
-
-// Drive C: is <root>/c; STATUS.DAT in C:\BBS, the data files in C:\BBS\DATA.
-struct SmallBbs {
-  std::string root = MakeTempDir();
-
-  SmallBbs() {
-    StatusFixture status{"C:\\BBS\\", "C:\\BBS\\", "C:\\BBS\\DATA\\", 0};
-    WriteHostFile(root + "/c/BBS/STATUS.DAT", StatusRecordBytes(status));
-    WriteHostFile(root + "/c/BBS/DATA/USER.LST", UserListBytes({"", "SYSOP", "JOHN DOE"}));
-    WriteHostFile(root + "/c/BBS/DATA/FBOARDS.DAT", AreaListBytes({{"Uploads", "UPLOADS", "C:\\FILES\\"}}));
-    WriteHostFile(root + "/c/FILES/UPLOADS.DIR",
-                  ListingBytes({{"README.TXT", "Read me first", 2, "JOHN DOE"}}));
-  }
-  ~SmallBbs() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-
-  bool Start(TerminalSession& t) {
-    return t.Start(XferbyBinary(), {"C:\\BBS"}, {{"XFERBY_DRIVE_C", root + "/c"}, {"XFERBY_NO_DELAY", "1"}},
-                   root);
-  }
-};
 
 bool AtChoicePrompt(TerminalSession& t) {
   return t.WaitFor([&] { return t.Row(8).starts_with(kChoicePrompt); });
@@ -147,10 +123,10 @@ TEST(TerminalDialog, ResizeRedrawsTheScreen) {
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t));
   ASSERT_TRUE(AtChoicePrompt(t));
-  // Shrinking loses what was beyond the new edge; growing back shows blank
-  // cells there until the program draws again.
-  t.Resize(20, 60);
-  ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).starts_with("╔"); }));
+  // Growing shows the view in the top-left corner; shrinking back to
+  // 80 x 25 loses nothing of it.
+  t.Resize(30, 100);
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).starts_with("╔" + Repeat("═", 78) + "╗"); }));
   t.Resize(25, 80);
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(1) == "╔" + Repeat("═", 78) + "╗"; })) << t.Row(1);
   EXPECT_TRUE(t.Row(8).starts_with(kChoicePrompt)) << t.Row(8);

@@ -67,15 +67,17 @@ void WriteAll(int fd, const char* data, size_t size) {
 
 // libvterm 0.1.4 mishandles REP (CSI n b) that ends in the last column: it
 // sets the pending wrap one column early, so the next character lands on
-// the next row. A private copy of xterm-256color without `rep`, made once
-// per process, keeps ncurses from using it; TERM stays xterm-256color.
+// the next row. Private copies of the entries that have `rep`, without it,
+// made once per process, keep ncurses from using it; TERM keeps its name.
 const std::string& PrivateTerminfo() {
   static const std::string dir = [] {
     std::string made = MakeTempDir();
     if (made.empty()) return made;
-    std::string command = "infocmp -x xterm-256color | sed -E 's/(^|[[:space:]])rep=[^,]*,//' | tic -x -o '" +
-                          made + "' - 2>/dev/null";
-    if (std::system(command.c_str()) != 0) return std::string();
+    for (const char* entry : {"xterm-256color", "xterm", "ansi"}) {
+      std::string command = std::string("infocmp -x ") + entry +
+                            " | sed -E 's/(^|[[:space:]])rep=[^,]*,//' | tic -x -o '" + made + "' - 2>/dev/null";
+      if (std::system(command.c_str()) != 0) return std::string();
+    }
     static std::string to_remove = made;
     std::atexit([] {
       std::error_code ignored;
@@ -136,10 +138,20 @@ TerminalSession::~TerminalSession() {
 
 void TerminalSession::CaptureStderr() {
   if (stderr_dir_.empty()) stderr_dir_ = MakeTempDir();
+  capture_stderr_ = true;
 }
 
 std::string TerminalSession::StderrText() const {
-  return stderr_dir_.empty() ? std::string() : ReadHostFile(stderr_dir_ + "/stderr");
+  return capture_stderr_ ? ReadHostFile(stderr_dir_ + "/stderr") : std::string();
+}
+
+void TerminalSession::CaptureStdout() {
+  if (stderr_dir_.empty()) stderr_dir_ = MakeTempDir();
+  capture_stdout_ = true;
+}
+
+std::string TerminalSession::StdoutText() const {
+  return capture_stdout_ ? ReadHostFile(stderr_dir_ + "/stdout") : std::string();
 }
 
 bool TerminalSession::Start(const std::string& program, const std::vector<std::string>& args,
@@ -149,10 +161,16 @@ bool TerminalSession::Start(const std::string& program, const std::vector<std::s
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
   const std::string& terminfo = PrivateTerminfo();
-  std::string stderr_path = stderr_dir_.empty() ? std::string() : stderr_dir_ + "/stderr";
+  std::string stderr_path = !capture_stderr_ ? std::string() : stderr_dir_ + "/stderr";
+  std::string stdout_path = capture_stdout_ ? stderr_dir_ + "/stdout" : std::string();
   pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) return false;
   if (pid_ == 0) {
+    if (detach_) {
+      // Giving up the controlling terminal hangs up its session once: ignored.
+      ::signal(SIGHUP, SIG_IGN);
+      ::ioctl(STDIN_FILENO, TIOCNOTTY);
+    }
     // The child starts with the signal dispositions a shell would give it.
     for (int signo = 1; signo < NSIG; ++signo) ::signal(signo, SIG_DFL);
     sigset_t none;
@@ -166,9 +184,11 @@ bool TerminalSession::Start(const std::string& program, const std::vector<std::s
     ::setenv("LANG", "C.UTF-8", 1);
     if (!terminfo.empty()) ::setenv("TERMINFO", terminfo.c_str(), 1);
     for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
-    if (!stderr_path.empty()) {
-      int fd = ::open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0) ::_exit(126);
+    for (const std::string& name : unset_) ::unsetenv(name.c_str());
+    for (const auto& [path, target] : {std::make_pair(stderr_path, STDERR_FILENO), std::make_pair(stdout_path, STDOUT_FILENO)}) {
+      if (path.empty()) continue;
+      int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (fd < 0 || ::dup2(fd, target) < 0) ::_exit(126);
       ::close(fd);
     }
     if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
@@ -180,6 +200,7 @@ bool TerminalSession::Start(const std::string& program, const std::vector<std::s
     ::_exit(127);
   }
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  if (const char* name = ::ptsname(master_)) slave_name_ = name;
   return true;
 }
 
@@ -191,6 +212,7 @@ bool TerminalSession::ReadOnce(int timeout_ms) {
   char buffer[8192];
   ssize_t got = ::read(master_, buffer, sizeof buffer);
   if (got > 0) {
+    raw_output_.append(buffer, static_cast<size_t>(got));
     vterm_input_write(vt_, buffer, static_cast<size_t>(got));
     FlushKeyboard();  // libvterm's answers to the program's queries
     return true;
@@ -331,10 +353,25 @@ void TerminalSession::Resize(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
   vterm_set_size(vt_, rows, columns);
+  ResizeTerminalOnly(rows, columns);
+}
+
+void TerminalSession::ResizeTerminalOnly(int rows, int columns) {
   struct winsize size = {};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
   ::ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void TerminalSession::SendBytes(const std::string& bytes) {
+  FlushKeyboard();
+  if (!closed_) WriteAll(master_, bytes.data(), bytes.size());
+}
+
+void TerminalSession::HangUp() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+  closed_ = true;
 }
 
 bool TerminalSession::WaitExit(int timeout_ms) {
@@ -343,13 +380,18 @@ bool TerminalSession::WaitExit(int timeout_ms) {
   while (!closed_ && NowMs() < deadline) ReadOnce(50);
   int status = 0;
   struct rusage usage = {};
-  if (!closed_) {
+  // The terminal has closed; the child may still be on its way out.
+  pid_t got = 0;
+  while ((got = ::wait4(pid_, &status, WNOHANG, &usage)) == 0 && NowMs() < deadline) {
+    struct timespec pause = {0, 5 * 1000 * 1000};
+    ::nanosleep(&pause, nullptr);
+  }
+  if (got != pid_) {
     ::kill(pid_, SIGKILL);
     ::wait4(pid_, &status, 0, &usage);
     reaped_ = true;
     return false;
   }
-  if (::wait4(pid_, &status, 0, &usage) != pid_) return false;
   reaped_ = true;
   exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   cpu_seconds_ = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
@@ -357,14 +399,28 @@ bool TerminalSession::WaitExit(int timeout_ms) {
   return true;
 }
 
-bool TerminalSession::LineModesCooked() const {
+bool TerminalSession::LineModes(struct termios* modes) const {
   // The slave's modes; opened only now, so the master's EIO was not held off.
-  const char* name = ::ptsname(master_);
-  if (name == nullptr) return false;
-  int fd = ::open(name, O_RDWR | O_NOCTTY);
+  if (slave_name_.empty()) return false;
+  int fd = ::open(slave_name_.c_str(), O_RDWR | O_NOCTTY);
   if (fd < 0) return false;
-  struct termios modes;
-  bool ok = ::tcgetattr(fd, &modes) == 0;
+  bool ok = ::tcgetattr(fd, modes) == 0;
   ::close(fd);
-  return ok && (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO) && (modes.c_lflag & ISIG);
+  return ok;
+}
+
+bool TerminalSession::LineModesCooked() const {
+  struct termios modes;
+  return LineModes(&modes) && (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO) && (modes.c_lflag & ISIG);
+}
+
+struct termios TerminalSession::StartModes() {
+  struct termios modes = {};
+  int master = -1, slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
+    ::tcgetattr(slave, &modes);
+    ::close(slave);
+    ::close(master);
+  }
+  return modes;
 }

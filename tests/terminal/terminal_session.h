@@ -7,6 +7,7 @@
 // quiet spell; never a fixed sleep.
 
 #include <sys/types.h>
+#include <termios.h>
 #include <vterm.h>
 
 #include <functional>
@@ -33,6 +34,15 @@ class TerminalSession {
   // instead of the terminal, read back with StderrText().
   void CaptureStderr();
   std::string StderrText() const;  // "" when not captured or nothing written
+  // Before Start: the same for standard output, which is then not the
+  // terminal (the program finds its terminal on /dev/tty).
+  void CaptureStdout();
+  std::string StdoutText() const;
+  // Before Start: `name` is removed from the child's environment (TERM, say).
+  void Unset(const std::string& name) { unset_.push_back(name); }
+  // Before Start: the child gives up the terminal as its controlling one
+  // (as under setsid), so closing the terminal sends it no SIGHUP.
+  void DetachFromTerminal() { detach_ = true; }
 
   // Starts `program` with `args`; `env` is added to TERM and LANG.
   bool Start(const std::string& program, const std::vector<std::string>& args,
@@ -73,6 +83,15 @@ class TerminalSession {
   void Signal(int signo);
   // Changes the size of the pseudo-terminal and of libvterm (SIGWINCH).
   void Resize(int rows, int columns);
+  // Changes the pseudo-terminal's size only, libvterm keeping its own (for
+  // sizes too large to emulate).
+  void ResizeTerminalOnly(int rows, int columns);
+  // Sends bytes to the program as the terminal's keyboard would.
+  void SendBytes(const std::string& bytes);
+  // Closes the terminal's master side: the program's terminal hangs up.
+  void HangUp();
+  // Every byte the program has written to the terminal so far.
+  const std::string& RawOutput() const { return raw_output_; }
 
   // Reads until the program has closed the terminal and reaps it.
   bool WaitExit(int timeout_ms = 10000);
@@ -80,6 +99,10 @@ class TerminalSession {
   double CpuSeconds() const { return cpu_seconds_; }  // user + system of the child
   // Terminal modes as the line discipline holds them (tcgetattr on the master).
   bool LineModesCooked() const;
+  // All of the terminal's modes now; false when they cannot be read.
+  bool LineModes(struct termios* modes) const;
+  // The modes a new pseudo-terminal starts with, as the program found them.
+  static struct termios StartModes();
 
  private:
   // One poll of the master; true when bytes came.
@@ -100,7 +123,13 @@ class TerminalSession {
   int bells_ = 0;
   int title_changes_ = 0;
   std::string title_;
-  std::string stderr_dir_;  // a temporary directory holding the captured stream
+  std::string stderr_dir_;  // a temporary directory holding the captured streams
+  bool capture_stderr_ = false;
+  bool capture_stdout_ = false;
+  bool detach_ = false;
+  std::vector<std::string> unset_;
+  std::string raw_output_;
+  std::string slave_name_;
 
   friend int OnTermProp(VTermProp prop, VTermValue* val, void* user);
   friend int OnBell(void* user);

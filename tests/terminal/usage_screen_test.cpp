@@ -38,8 +38,8 @@ TEST(TerminalUsage, ResizeDuringThePauseRedrawn) {
   TerminalSession t;
   ASSERT_TRUE(t.Start(XferbyBinary(), {}));
   ASSERT_TRUE(t.WaitForText("Please read the documentation")) << t.ScreenText();
-  t.Resize(20, 60);
-  ASSERT_TRUE(t.WaitFor([&] { return t.Row(1).starts_with("╔"); }));
+  t.Resize(20, 60);  // too small: a notice in place of the view
+  ASSERT_TRUE(t.WaitForText("This one is 60 x 20.")) << t.ScreenText();
   t.Resize(25, 80);
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(1) == "╔" + Repeat("═", 78) + "╗"; })) << t.Row(1);
   EXPECT_TRUE(CellsColoured(t, 25, 1, 80, kAnsiWhite, kAnsiBlack));

@@ -1,0 +1,62 @@
+// Under a locale without UTF-8 the terminal gets the locale's encoding,
+// stand-ins for what it lacks, and never a byte 0x80-0x9F, which an 8-bit
+// terminal takes as a C1 control (a host byte 0xBE, ╛, is E2 95 9B in
+// UTF-8: the last byte an 8-bit CSI).
+
+#include <filesystem>
+
+#include "tests/support/private_locale.h"
+#include "tests/terminal/small_bbs.h"
+#include "tests/terminal/terminal_checks.h"
+
+namespace {
+
+struct LocaleCase {
+  const char* name;
+  bool latin1;  // the private Latin-1 locale; otherwise LANG=C
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
+
+std::string FirstC1Byte(const std::string& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b >= 0x80 && b < 0xA0) return "byte " + std::to_string(b) + " at " + std::to_string(i);
+  }
+  return "";
+}
+
+class TerminalEightBitLocale : public testing::TestWithParam<LocaleCase> {};
+
+// A listing cut inside a record ends the run with its message standing:
+// the final text holds the frame, the area title and the message.
+TEST_P(TerminalEightBitLocale, NoC1ByteReachesTheTerminal) {
+  SmallBbs bbs("Uploads \xbe");
+  std::filesystem::resize_file(bbs.Listing(), std::filesystem::file_size(bbs.Listing()) - 1);
+  std::vector<std::pair<std::string, std::string>> env = {{"LANG", "C"}};
+  if (GetParam().latin1) {
+    std::string locale = PrivateLatin1Locale();
+    ASSERT_FALSE(locale.empty()) << "localedef could not build a Latin-1 locale";
+    env = {{"LANG", locale}, {"LOCPATH", PrivateLocaleDir()}};
+  }
+  TerminalSession t;
+  ASSERT_TRUE(bbs.Start(t, env));
+  ASSERT_TRUE(t.WaitForText("(H/N)?")) << t.ScreenText();
+  t.Type("h");
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(11).starts_with(": "); }));
+  t.Type("john doe\r");
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 1);
+  ExpectTerminalRestored(t);
+  EXPECT_EQ(FirstC1Byte(t.RawOutput()), "");
+  std::string text = t.ScreenText();
+  EXPECT_TRUE(text.starts_with("+" + Repeat("=", 78) + "+\n")) << text;
+  EXPECT_NE(text.find("Searching: Group #0 Area #0 Uploads +"), std::string::npos) << text;
+  EXPECT_NE(text.find("Unable to read"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TerminalEightBitLocale,
+                         testing::Values(LocaleCase{"Ascii", false}, LocaleCase{"Latin1", true}),
+                         [](const testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

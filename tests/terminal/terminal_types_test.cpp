@@ -1,0 +1,260 @@
+// The terminal face under the terminal types sysops use, entries this
+// machine lacks and TERM unset included: what shows, which keys work, and
+// the terminal's modes as they were afterwards.
+
+#include <termios.h>
+
+#include <cstring>
+
+#include "tests/terminal/small_bbs.h"
+#include "tests/terminal/terminal_checks.h"
+
+namespace {
+
+const std::string kChoicePrompt = "Search For Uploader By User Handle Or Number (H/N)? ";
+const std::string kTopBorder = "╔" + Repeat("═", 78) + "╗";
+constexpr const char* kUnset = "";
+
+// Every mode of the line discipline, control characters included.
+testing::AssertionResult SameModes(const struct termios& before, const struct termios& after) {
+  if (before.c_iflag != after.c_iflag) return testing::AssertionFailure() << "input modes differ";
+  if (before.c_oflag != after.c_oflag) return testing::AssertionFailure() << "output modes differ";
+  if (before.c_cflag != after.c_cflag) return testing::AssertionFailure() << "control modes differ";
+  if (before.c_lflag != after.c_lflag) return testing::AssertionFailure() << "local modes differ";
+  for (int i = 0; i < NCCS; ++i)
+    if (before.c_cc[i] != after.c_cc[i]) return testing::AssertionFailure() << "control character " << i << " differs";
+  return testing::AssertionSuccess();
+}
+
+void ExpectModesAsFound(const TerminalSession& t) {
+  struct termios after;
+  ASSERT_TRUE(t.LineModes(&after));
+  EXPECT_TRUE(SameModes(TerminalSession::StartModes(), after));
+}
+
+bool FieldIs(TerminalSession& t, const std::string& text) {
+  return t.WaitFor([&] { return t.Row(11).substr(0, 2 + text.size() + 1) == ": " + text + " "; }, 3000);
+}
+
+struct TermCase {
+  const char* name;     // for the test's name
+  const char* term;     // kUnset: TERM not set
+  bool entry_missing;   // the built-in description is used and standard error says so
+};
+
+void PrintTo(const TermCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalTypes : public testing::TestWithParam<TermCase> {};
+
+// The number path, keys given as a terminal sends them: keypad digits and
+// Enter, DEL and Ctrl-H to erase, Ctrl-S, Ctrl-Q and Ctrl-\ along the way.
+TEST_P(TerminalTypes, PanelPromptAndKeysWorkAndModesComeBack) {
+  const TermCase& c = GetParam();
+  SmallBbs bbs;
+  TerminalSession t;
+  t.CaptureStderr();
+  if (c.term == kUnset)
+    t.Unset("TERM");
+  ASSERT_TRUE(bbs.Start(t, c.term == kUnset ? std::vector<std::pair<std::string, std::string>>{}
+                                             : std::vector<std::pair<std::string, std::string>>{{"TERM", c.term}}));
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(8).starts_with(kChoicePrompt); })) << t.ScreenText() << t.StderrText();
+  EXPECT_EQ(t.Row(1), kTopBorder);
+  EXPECT_NE(t.Row(4).find("Filecensus for Q.B.X. v2.6e"), std::string::npos) << t.Row(4);
+
+  // At the choice prompt these are ignored keys, not a freeze or a quit.
+  t.PressCtrl('s');
+  t.PressCtrl('q');
+  t.PressCtrl('\\');
+  t.Type("n");
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(10).starts_with("Enter The User Number To Search For (Range: 1-2)"); }))
+      << t.ScreenText();
+
+  t.Press(VTERM_KEY_KP_1);
+  ASSERT_TRUE(FieldIs(t, "1")) << "keypad digit: " << t.Row(11);
+  t.Press(VTERM_KEY_BACKSPACE);  // DEL
+  ASSERT_TRUE(FieldIs(t, " ")) << "DEL did not erase: " << t.Row(11);
+  t.Press(VTERM_KEY_KP_1);
+  ASSERT_TRUE(FieldIs(t, "1"));
+  t.PressCtrl('h');
+  ASSERT_TRUE(FieldIs(t, " ")) << "Ctrl-H did not erase: " << t.Row(11);
+  // With flow control on, Ctrl-S would hold back the echo of the digit.
+  t.PressCtrl('s');
+  t.Press(VTERM_KEY_KP_2);
+  ASSERT_TRUE(FieldIs(t, "2")) << "output stopped after Ctrl-S: " << t.Row(11);
+  t.PressCtrl('q');
+  t.PressCtrl('\\');
+  t.Press(VTERM_KEY_KP_ENTER);
+
+  ASSERT_TRUE(t.WaitExit()) << t.ScreenText();
+  EXPECT_EQ(t.ExitCode(), 0);
+  ExpectTerminalRestored(t);
+  ExpectModesAsFound(t);
+  EXPECT_NE(bbs.Report().find("README.TXT"), std::string::npos) << "user 2 was not searched";
+  std::string err = t.StderrText();
+  if (c.entry_missing) {
+    EXPECT_NE(err.find("built-in ANSI description"), std::string::npos) << err;
+    EXPECT_NE(err.find(c.term == kUnset ? "TERM is not set" : std::string("TERM=") + c.term), std::string::npos)
+        << err;
+  } else {
+    EXPECT_EQ(err, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TerminalTypes,
+    testing::Values(TermCase{"xterm_256color", "xterm-256color", false}, TermCase{"xterm", "xterm", false},
+                    TermCase{"tmux_256color", "tmux-256color", false}, TermCase{"screen", "screen", false},
+                    TermCase{"screen_256color", "screen-256color", false}, TermCase{"linux", "linux", false},
+                    TermCase{"vt100", "vt100", false}, TermCase{"vt220", "vt220", false},
+                    TermCase{"xterm_kitty", "xterm-kitty", true}, TermCase{"alacritty", "alacritty", true},
+                    TermCase{"foot", "foot", true}, TermCase{"wezterm", "wezterm", true},
+                    TermCase{"unknown", "no-such-terminal", true}, TermCase{"unset", kUnset, true}),
+    [](const testing::TestParamInfo<TermCase>& info) { return std::string(info.param.name); });
+
+class TerminalWithoutAlternateScreen : public testing::TestWithParam<TermCase> {};
+
+// A break at the handle prompt: the live view is cleared before the final
+// text is printed, so the panel stands once, from the top row.
+TEST_P(TerminalWithoutAlternateScreen, FinalTextReplacesTheLiveView) {
+  SmallBbs bbs;
+  TerminalSession t;
+  ASSERT_TRUE(bbs.Start(t, {{"TERM", GetParam().term}}));
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(8).starts_with(kChoicePrompt); })) << t.ScreenText();
+  t.Type("h");
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(11).starts_with(": "); }));
+  t.PressCtrl('c');
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 255);
+  ExpectTerminalRestored(t);
+  std::string text = t.ScreenText();
+  EXPECT_TRUE(text.starts_with(kTopBorder + "\n")) << text;
+  size_t first = text.find(kTopBorder);
+  EXPECT_EQ(text.find(kTopBorder, first + 1), std::string::npos) << "the panel stands twice:\n" << text;
+  EXPECT_NE(text.find(": ^C"), std::string::npos) << text;
+  for (int row = 1; row <= 25; ++row) EXPECT_NE(t.Cell(row, 3).bg, kAnsiCyan) << "the field left on row " << row;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TerminalWithoutAlternateScreen,
+                         testing::Values(TermCase{"linux", "linux", false}, TermCase{"vt100", "vt100", false},
+                                         TermCase{"vt220", "vt220", false},
+                                         TermCase{"builtin", "xterm-kitty", true}),
+                         [](const testing::TestParamInfo<TermCase>& info) { return std::string(info.param.name); });
+
+// TERM=dumb: no cursor addressing, so the screen's rows come as lines and
+// the terminal's own line editing delivers the answers. Nothing but text.
+TEST(TerminalDumb, PromptsShownAsLinesAndAnswersTyped) {
+  SmallBbs bbs;
+  TerminalSession t;
+  ASSERT_TRUE(bbs.Start(t, {{"TERM", "dumb"}}));
+  ASSERT_TRUE(t.WaitForText("(H/N)?")) << t.ScreenText();
+  std::string text = t.ScreenText();
+  EXPECT_TRUE(text.starts_with(kTopBorder + "\n")) << text;
+  EXPECT_NE(text.find("Filecensus for Q.B.X. v2.6e"), std::string::npos) << text;
+  EXPECT_EQ(t.CursorPosition().second, static_cast<int>(kChoicePrompt.size()) + 1) << "the answer follows the prompt";
+  t.Type("n\r");
+  ASSERT_TRUE(t.WaitForText("Enter The User Number To Search For (Range: 1-2)\n:")) << t.ScreenText();
+  // DEL is the terminal's erase; Ctrl-H reaches the field, which erases;
+  // Ctrl-S, Ctrl-Q and Ctrl-\ are ignored keys. Only "2" is left.
+  t.Press(VTERM_KEY_KP_1);
+  t.Press(VTERM_KEY_BACKSPACE);
+  t.Press(VTERM_KEY_KP_1);
+  t.PressCtrl('h');
+  t.PressCtrl('s');
+  t.PressCtrl('q');
+  t.PressCtrl('\\');
+  t.Press(VTERM_KEY_KP_2);
+  t.Press(VTERM_KEY_KP_ENTER);
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_NE(bbs.Report().find("README.TXT"), std::string::npos) << "user 2 was not searched:\n" << t.ScreenText();
+  EXPECT_NE(t.ScreenText().find("Searching: Group #0 Area #0 Uploads"), std::string::npos) << t.ScreenText();
+  EXPECT_EQ(t.RawOutput().find('\x1b'), std::string::npos) << "an escape sequence on a dumb terminal";
+  EXPECT_TRUE(t.LineModesCooked());
+  ExpectModesAsFound(t);
+}
+
+TEST(TerminalSize, TooSmallShowsANoticeThenTheViewWithTheTypedText) {
+  SmallBbs bbs;
+  TerminalSession t;
+  ASSERT_TRUE(bbs.Start(t));
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(8).starts_with(kChoicePrompt); }));
+  t.Type("h");
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(11).starts_with(": "); }));
+  t.Type("jo");
+  ASSERT_TRUE(FieldIs(t, "JO"));
+  t.Resize(10, 40);
+  ASSERT_TRUE(t.WaitForText("XFERBY needs a terminal of 80 x 24.\nThis one is 40 x 10.")) << t.ScreenText();
+  EXPECT_EQ(t.ScreenText().find("═"), std::string::npos) << "the clipped view is still there";
+  t.Type("hn");  // keys go on underneath
+  t.Pump(100);
+  t.Resize(25, 80);
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(1) == kTopBorder; })) << t.ScreenText();
+  ASSERT_TRUE(FieldIs(t, "JOHN")) << t.Row(11);
+  EXPECT_TRUE(t.Row(8).starts_with(kChoicePrompt + "H")) << t.Row(8);
+  EXPECT_TRUE(CellsColoured(t, 11, 3, 38, kAnsiBlack, kAnsiCyan));
+  t.Type(" doe\r");
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  ExpectTerminalRestored(t);
+  EXPECT_NE(bbs.Report().find("README.TXT"), std::string::npos);
+}
+
+// A terminal that says it has 32768 rows, or 10000 x 10000: the library is
+// handed no more than the view needs, and the run goes on and ends cleanly.
+TEST(TerminalSize, HugeSizesAreClampedAndTheRunEndsCleanly) {
+  SmallBbs bbs;
+  TerminalSession t;
+  ASSERT_TRUE(bbs.Start(t));
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(8).starts_with(kChoicePrompt); }));
+  t.ResizeTerminalOnly(32768, 80);
+  t.Pump(300);
+  t.ResizeTerminalOnly(10000, 10000);
+  t.Pump(300);
+  t.Type("h");
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(11).starts_with(": "); })) << t.ScreenText();
+  EXPECT_EQ(t.Row(1), kTopBorder);
+  t.PressCtrl('c');
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 255);
+  ExpectTerminalRestored(t);
+}
+
+// The terminal goes away while a prompt waits, and no SIGHUP comes (the
+// program is not in the terminal's session): the end of input, a break.
+TEST(TerminalHangUp, WithoutSighupEndsAsABreakWithoutSpinning) {
+  SmallBbs bbs;
+  TerminalSession t;
+  t.DetachFromTerminal();
+  ASSERT_TRUE(bbs.Start(t));
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(8).starts_with(kChoicePrompt); })) << t.ScreenText();
+  t.HangUp();
+  ASSERT_TRUE(t.WaitExit(1000)) << "still running a second after the hang-up";
+  EXPECT_EQ(t.ExitCode(), 255);
+  EXPECT_LT(t.CpuSeconds(), 0.5);
+}
+
+// Standard output redirected: the screen is drawn on the terminal, the
+// final text lands in the file.
+TEST(TerminalRedirected, DrawsOnTheTerminalAndLeavesTheFinalTextInTheFile) {
+  SmallBbs bbs;
+  TerminalSession t;
+  t.CaptureStdout();
+  ASSERT_TRUE(bbs.Start(t));
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(8).starts_with(kChoicePrompt); })) << t.ScreenText();
+  EXPECT_EQ(t.Row(1), kTopBorder);
+  t.Type("h");
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(11).starts_with(": "); }));
+  t.Type("jo");
+  ASSERT_TRUE(FieldIs(t, "JO"));
+  t.PressCtrl('c');
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 255);
+  ExpectTerminalRestored(t);
+  std::string out = t.StdoutText();
+  EXPECT_TRUE(out.starts_with(kTopBorder + "\n")) << out;
+  EXPECT_NE(out.find(kChoicePrompt + "H\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(": JO^C\n"), std::string::npos) << out;
+  EXPECT_EQ(t.ScreenText().find("^C"), std::string::npos) << "the final text went to the terminal";
+}
+
+}  // namespace
