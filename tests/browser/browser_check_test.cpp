@@ -45,6 +45,41 @@ struct ExpectedPage {
   std::vector<std::string> texts;  // host texts the page shows as text
 };
 
+struct PageCounts {
+  int rows = -1;
+  int bars = -1;
+  int charts = -1;
+};
+
+// What the page of a query must hold, from the json of the same query: a row
+// per file, uploader, area or place of a dupe; one small bar per area shown;
+// two charts of 30 bars at most (and one for the rest) for top, one for areas.
+PageCounts CountsFromJson(const nlohmann::json& doc) {
+  PageCounts counts;
+  if (doc.is_discarded() || !doc.is_object()) return counts;
+  const std::string view = doc.value("view", "");
+  auto capped = [](size_t n) { return static_cast<int>(n > 30 ? 31 : n); };
+  counts.rows = 0;
+  if (view == "files") {
+    for (const auto& area : doc["areas"]) counts.rows += static_cast<int>(area["files"].size());
+    counts.bars = static_cast<int>(doc["areas"].size());
+    counts.charts = counts.bars > 0 ? 1 : 0;
+  } else if (view == "top") {
+    counts.rows = static_cast<int>(doc["uploaders"].size());
+    counts.bars = 2 * capped(doc["uploaders"].size());
+    counts.charts = counts.rows > 0 ? 2 : 0;
+  } else if (view == "areas") {
+    counts.rows = static_cast<int>(doc["areas"].size());
+    counts.bars = capped(doc["areas"].size());
+    counts.charts = counts.rows > 0 ? 1 : 0;
+  } else if (view == "dupes") {
+    for (const auto& dupe : doc["dupes"]) counts.rows += static_cast<int>(dupe["places"].size());
+    counts.bars = 0;
+    counts.charts = 0;
+  }
+  return counts;
+}
+
 // Each test starts its own browser with a fresh profile; a browser that
 // cannot start fails the test here (never a skip, which ctest would not
 // count as a failure).
@@ -79,6 +114,17 @@ class BrowserCheck : public testing::Test {
     options.env = {{"XFERBY_DRIVE_C", drive_c}};
     const ProcessResult run = RunProcess(XFERSTAT_BINARY, options);
     ASSERT_LE(run.exit_code, 1) << run.err;
+    // The same query as json, written by another format, gives the counts the
+    // page must show; they must also be the ones this fixture was built for.
+    ProcessOptions json_options = options;
+    json_options.args.erase(json_options.args.end() - 5, json_options.args.end());
+    json_options.args.insert(json_options.args.end(), {"--format", "json", "C:\\BBS"});
+    const ProcessResult json_run = RunProcess(XFERSTAT_BINARY, json_options);
+    ASSERT_LE(json_run.exit_code, 1) << json_run.err;
+    const PageCounts counts = CountsFromJson(nlohmann::json::parse(json_run.out, nullptr, false));
+    EXPECT_EQ(counts.rows, expected.rows);
+    EXPECT_EQ(counts.bars, expected.bars);
+    EXPECT_EQ(counts.charts, expected.charts);
     std::string why;
     EXPECT_TRUE(HtmlPageIsClean(ReadHostFile(html_path), &why)) << why;
 
@@ -95,9 +141,9 @@ class BrowserCheck : public testing::Test {
       EXPECT_EQ(visit.console_errors, std::vector<std::string>{});
       EXPECT_EQ(visit.requests, std::vector<std::string>{});
       EXPECT_EQ(visit.dom["unexpected"], nlohmann::json::array()) << "elements or attributes from host text";
-      EXPECT_EQ(visit.dom["rows"], expected.rows);
-      EXPECT_EQ(visit.dom["bars"], expected.bars);
-      EXPECT_EQ(visit.dom["charts"], expected.charts);
+      EXPECT_EQ(visit.dom["rows"], counts.rows);
+      EXPECT_EQ(visit.dom["bars"], counts.bars);
+      EXPECT_EQ(visit.dom["charts"], counts.charts);
       EXPECT_EQ(visit.print.value("background", ""), "rgb(255, 255, 255)") << "print is not on white";
       EXPECT_EQ(visit.print.value("text", ""), "rgb(0, 0, 0)") << "print is not black on white";
       EXPECT_LE(visit.dom["page_width"].get<int>(), viewport.width) << "the page is wider than the window";
