@@ -178,12 +178,12 @@ class HtmlFormat : public ReportFormat {
   void End(const Summary& summary) override {
     std::string html;
     if (table_open_) AppendTableEnd(html);
-    html += "<section class=\"summary\">\n";
+    html += "<div class=\"summary\">\n";
     AppendParagraph(html, "totals", TotalsText(summary));
     if (summary.rows == 0) AppendParagraph(html, "empty", EmptyText());
     html += "<div class=\"charts\">\n";
     AppendCharts(html);
-    html += "</div>\n</section>\n";
+    html += "</div>\n</div>\n";
     html += PageEnd();
     out_.Put(html);
   }
@@ -233,10 +233,13 @@ class HtmlFormat : public ReportFormat {
       }
       case View::Top: {
         const std::string rest = "The other " + std::to_string(first_chart_.size() - std::min(first_chart_.size(), kChartBars)) + " uploaders";
-        AppendChart(html, {"chart-uploader-files", "Files per uploader", ChartUnit::kCount, false,
-                           FirstBarsWithRest(first_chart_, kChartBars, rest)});
-        AppendChart(html, {"chart-uploader-bytes", "Size per uploader", ChartUnit::kBytes, false,
-                           FirstBarsWithRest(second_chart_, kChartBars, rest)});
+        const BarChart files{"chart-uploader-files", "Files per uploader", ChartUnit::kCount, false,
+                             FirstBarsWithRest(first_chart_, kChartBars, rest)};
+        const BarChart bytes{"chart-uploader-bytes", "Size per uploader", ChartUnit::kBytes, false,
+                             FirstBarsWithRest(second_chart_, kChartBars, rest)};
+        // The measure the ranking follows comes first.
+        AppendChart(html, query_.by == TopMeasure::Bytes ? bytes : files);
+        AppendChart(html, query_.by == TopMeasure::Bytes ? files : bytes);
         break;
       }
       case View::Areas: {

@@ -33,12 +33,13 @@ struct PageWriter {
   OutputStream out{AppendToString, &page};
   std::unique_ptr<ReportFormat> format;
 
-  explicit PageWriter(View view) {
+  explicit PageWriter(View view, TopMeasure by = TopMeasure::Files) {
     FormatContext context;
     context.out = &out;
     format = MakeFormat("html", context);
     Query query;
     query.view = view;
+    query.by = by;
     query.title = "File uploads";
     query.description = "Files uploaded by <anyone>";
     format->Begin(query);
@@ -97,6 +98,19 @@ TEST(HtmlFormat, TopChartsFollowTheRankingAndSumTheRest) {
   EXPECT_EQ(bytes[0], "USER 1: 128 bytes");  // the ranking's order, not the size's
   EXPECT_EQ(files[30], "The other 2 uploaders: 137");
   EXPECT_EQ(bytes[30], "The other 2 uploaders: 8,064 bytes");
+}
+
+TEST(HtmlFormat, TopBySizeShowsTheSizeChartFirst) {
+  for (TopMeasure by : {TopMeasure::Files, TopMeasure::Bytes}) {
+    PageWriter writer(View::Top, by);
+    writer.format->UploaderRanked({1, "SYSOP", 3, 4096, 1});
+    const std::string& page = writer.Finish({3, 4096, 1});
+    const bool size_first = page.find("chart-uploader-bytes") < page.find("chart-uploader-files");
+    EXPECT_EQ(size_first, by == TopMeasure::Bytes);
+    EXPECT_NE(page.find(by == TopMeasure::Bytes ? "<caption>Uploaders ranked by size</caption>"
+                                                : "<caption>Uploaders ranked by files</caption>"),
+              std::string::npos);
+  }
 }
 
 TEST(HtmlFormat, FilesViewHasATablePerAreaAndOneSmallBarPerArea) {
