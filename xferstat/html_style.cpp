@@ -21,6 +21,7 @@ figure{margin:0;min-width:0}
 figcaption{font-weight:600;margin-bottom:.3rem}
 svg.chart{display:block;font-size:13px;overflow:hidden}
 svg.compact{font-size:12px}
+svg.compact .figure{font-size:11px}
 svg .label{fill:var(--fg)}
 svg .figure{fill:var(--muted);font-size:12px}
 svg .tick{fill:var(--muted);font-size:11px}

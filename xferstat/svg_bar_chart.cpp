@@ -22,7 +22,7 @@ struct Geometry {
 };
 
 constexpr Geometry kFull = {36, 13, 18, 13, 29, "chart"};
-constexpr Geometry kCompact = {26, 11, 14, 7, 21, "chart compact"};
+constexpr Geometry kCompact = {28, 12, 15, 7, 22, "chart compact"};
 constexpr int kTop = 4;
 constexpr int kAxisLabelGap = 15;  // from the axis line to the baseline of its labels
 constexpr int kBottom = 6;
