@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -216,6 +217,26 @@ TEST_F(BrowserCheck, HostileHostTextStaysText) {
       {"hostile-dupes", {"--dupes"}, 2, 0, 0, {"SAME.ZIP", script, img}},
   };
   for (const ExpectedPage& page : pages) CheckPage(root + "/c", page, {"--title", title});
+}
+
+}  // namespace
+
+namespace {
+
+// The check's own failure path: a browser that cannot be run is reported
+// with its reason, quickly, and leaves no process behind.
+TEST(HeadlessBrowserStart, ABrowserThatCannotRunIsAFailureThatSaysWhy) {
+  const char* saved = std::getenv("XFERBY_CHROMIUM");
+  const std::string restore = saved != nullptr ? saved : "";
+  ::setenv("XFERBY_CHROMIUM", "/nonexistent/chromium", 1);
+  HeadlessBrowser browser;
+  std::string error;
+  const bool started = StartBrowser(browser, MakeTempDir(), MakeTempDir() + "/chromium.log", error);
+  if (saved != nullptr) ::setenv("XFERBY_CHROMIUM", restore.c_str(), 1); else ::unsetenv("XFERBY_CHROMIUM");
+  EXPECT_FALSE(started);
+  EXPECT_NE(error.find("/nonexistent/chromium"), std::string::npos) << error;
+  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+  EXPECT_EQ(browser.pid, -1);
 }
 
 }  // namespace
