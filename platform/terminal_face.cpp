@@ -296,10 +296,10 @@ class TerminalFace : public ConsoleFace {
     if (missing_term_.empty())
       return "TERM is not set; the screen was drawn with a built-in ANSI description. "
              "Set TERM to your terminal's type (for example TERM=xterm-256color).";
+    std::string hint = missing_term_ == "xterm-kitty" ? "kitty-terminfo" : "ncurses-term";
     return "no terminal description for TERM=" + missing_term_ +
-           " on this machine; the screen was drawn with a built-in ANSI description. "
-           "Install the entry (Debian: apt-get install ncurses-term; kitty-terminfo for xterm-kitty), "
-           "or copy it from a machine that has it: infocmp -x " + missing_term_ + " | tic -x -";
+           " on this machine; the screen was drawn with a built-in ANSI one. Install it (Debian: apt-get install " +
+           hint + ") or copy it from a machine that has it: infocmp -x " + missing_term_ + " | ssh HOST tic -x -";
   }
 
   void SetUpColours() {

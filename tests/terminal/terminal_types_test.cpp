@@ -4,6 +4,7 @@
 
 #include <termios.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "tests/terminal/small_bbs.h"
@@ -92,9 +93,16 @@ TEST_P(TerminalTypes, PanelPromptAndKeysWorkAndModesComeBack) {
   EXPECT_NE(bbs.Report().find("README.TXT"), std::string::npos) << "user 2 was not searched";
   std::string err = t.StderrText();
   if (c.entry_missing) {
-    EXPECT_NE(err.find("built-in ANSI description"), std::string::npos) << err;
-    EXPECT_NE(err.find(c.term == kUnset ? "TERM is not set" : std::string("TERM=") + c.term), std::string::npos)
-        << err;
+    EXPECT_TRUE(err.starts_with("xferby: ")) << err;
+    EXPECT_NE(err.find("built-in ANSI"), std::string::npos) << err;
+    if (c.term == kUnset) {
+      EXPECT_NE(err.find("TERM is not set"), std::string::npos) << err;
+      EXPECT_NE(err.find("Set TERM to"), std::string::npos) << err;
+    } else {
+      EXPECT_NE(err.find(std::string("TERM=") + c.term), std::string::npos) << err;
+      EXPECT_NE(err.find(std::string("infocmp -x ") + c.term + " | ssh HOST tic -x -"), std::string::npos) << err;
+    }
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line:\n" << err;
   } else {
     EXPECT_EQ(err, "");
   }
