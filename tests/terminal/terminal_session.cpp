@@ -158,8 +158,8 @@ bool TerminalSession::Start(const std::string& program, const std::vector<std::s
                             const std::vector<std::pair<std::string, std::string>>& env,
                             const std::string& cwd) {
   struct winsize size = {};
-  size.ws_row = static_cast<unsigned short>(rows_);
-  size.ws_col = static_cast<unsigned short>(columns_);
+  size.ws_row = static_cast<unsigned short>(start_rows_ > 0 ? start_rows_ : rows_);
+  size.ws_col = static_cast<unsigned short>(start_columns_ > 0 ? start_columns_ : columns_);
   const std::string& terminfo = PrivateTerminfo();
   std::string stderr_path = !capture_stderr_ ? std::string() : stderr_dir_ + "/stderr";
   std::string stdout_path = capture_stdout_ ? stderr_dir_ + "/stdout" : std::string();

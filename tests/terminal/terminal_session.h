@@ -43,6 +43,12 @@ class TerminalSession {
   // Before Start: the child gives up the terminal as its controlling one
   // (as under setsid), so closing the terminal sends it no SIGHUP.
   void DetachFromTerminal() { detach_ = true; }
+  // Before Start: the pseudo-terminal starts at this size, libvterm keeping
+  // its own (for sizes too large to emulate).
+  void StartTerminalAt(int rows, int columns) {
+    start_rows_ = rows;
+    start_columns_ = columns;
+  }
 
   // Starts `program` with `args`; `env` is added to TERM and LANG.
   bool Start(const std::string& program, const std::vector<std::string>& args,
@@ -127,6 +133,7 @@ class TerminalSession {
   bool capture_stderr_ = false;
   bool capture_stdout_ = false;
   bool detach_ = false;
+  int start_rows_ = 0, start_columns_ = 0;  // 0: the size of libvterm
   std::vector<std::string> unset_;
   std::string raw_output_;
   std::string slave_name_;

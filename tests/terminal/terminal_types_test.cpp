@@ -227,6 +227,19 @@ TEST(TerminalSize, HugeSizesAreClampedAndTheRunEndsCleanly) {
   ExpectTerminalRestored(t);
 }
 
+TEST(TerminalSize, StartingAtAHugeSizeDrawsTheView) {
+  SmallBbs bbs;
+  TerminalSession t;
+  t.StartTerminalAt(32768, 10000);
+  ASSERT_TRUE(bbs.Start(t));
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(8).starts_with(kChoicePrompt); })) << t.ScreenText();
+  EXPECT_EQ(t.Row(1), kTopBorder);
+  t.PressCtrl('c');
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 255);
+  ExpectTerminalRestored(t);
+}
+
 // The terminal goes away while a prompt waits, and no SIGHUP comes (the
 // program is not in the terminal's session): the end of input, a break.
 TEST(TerminalHangUp, WithoutSighupEndsAsABreakWithoutSpinning) {
