@@ -47,8 +47,9 @@ void PrintTo(const TermCase& c, std::ostream* os) { *os << c.name; }
 
 class TerminalTypes : public testing::TestWithParam<TermCase> {};
 
-// The number path, keys given as a terminal sends them: keypad digits and
-// Enter, DEL and Ctrl-H to erase, Ctrl-S, Ctrl-Q and Ctrl-\ along the way.
+// The number path, keys given as a terminal sends them: keypad digits (in
+// both keypad modes) and Enter, DEL and Ctrl-H to erase, Ctrl-S, Ctrl-Q and
+// Ctrl-\ along the way.
 TEST_P(TerminalTypes, PanelPromptAndKeysWorkAndModesComeBack) {
   const TermCase& c = GetParam();
   SmallBbs bbs;
@@ -74,8 +75,8 @@ TEST_P(TerminalTypes, PanelPromptAndKeysWorkAndModesComeBack) {
   ASSERT_TRUE(FieldIs(t, "1")) << "keypad digit: " << t.Row(11);
   t.Press(VTERM_KEY_BACKSPACE);  // DEL
   ASSERT_TRUE(FieldIs(t, " ")) << "DEL did not erase: " << t.Row(11);
-  t.Press(VTERM_KEY_KP_1);
-  ASSERT_TRUE(FieldIs(t, "1"));
+  t.SendBytes("\x1bOq");  // keypad 1 from a terminal left in application keypad mode
+  ASSERT_TRUE(FieldIs(t, "1")) << "application-mode keypad digit: " << t.Row(11);
   t.PressCtrl('h');
   ASSERT_TRUE(FieldIs(t, " ")) << "Ctrl-H did not erase: " << t.Row(11);
   // With flow control on, Ctrl-S would hold back the echo of the digit.
