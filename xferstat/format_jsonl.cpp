@@ -1,6 +1,9 @@
 // jsonl: one JSON object per line, each with its "type"; the last line is
 // the summary. Every line is written as soon as its event arrives.
 
+#include <charconv>
+#include <cstring>
+
 #include "xferstat/formats.h"
 #include "xferstat/json_text.h"
 
@@ -12,11 +15,31 @@ class JsonlFormat : public ReportFormat {
 
   void Begin(const Query& query) override { view_ = query.view; }
 
-  void Entry(const AreaRef& area, const FileRow& file) override {
+  // The area's part of its file lines, made once per area.
+  void AreaBegun(const AreaRef& area) override {
     Start("file");
     AppendJsonAreaFields(line_, area);
-    AppendJsonFileFields(line_, file);
-    Finish();
+    file_prefix_ = line_;
+  }
+
+  // The hot path of a listing of a million entries: written straight into
+  // a buffer with room for the longest line.
+  void Entry(const AreaRef&, const FileRow& file) override {
+    size_t room = file_prefix_.size() + 64 + JsonHostStringRoom(file.name.size()) +
+                  JsonHostStringRoom(file.description.size()) + JsonHostStringRoom(file.uploader.size());
+    if (buffer_.size() < room) buffer_.resize(room);
+    char* p = buffer_.data();
+    p = Put(p, file_prefix_);
+    p = Put(p, ",\"name\":");
+    p = PutJsonHostString(p, file.name);
+    p = Put(p, ",\"bytes\":");
+    p = std::to_chars(p, p + 24, file.bytes).ptr;
+    p = Put(p, ",\"description\":");
+    p = PutJsonHostString(p, file.description);
+    p = Put(p, ",\"uploader\":");
+    p = PutJsonHostString(p, file.uploader);
+    p = Put(p, "}\n");
+    out_.Put(std::string_view(buffer_.data(), static_cast<size_t>(p - buffer_.data())));
   }
 
   void AreaEnded(const AreaRef& area, AreaStatus status, const AreaTotals&) override {
@@ -61,6 +84,10 @@ class JsonlFormat : public ReportFormat {
     line_ += type;
     line_ += '"';
   }
+  static char* Put(char* p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+  }
   void Finish() {
     line_ += "}\n";
     out_.Put(line_);
@@ -69,6 +96,8 @@ class JsonlFormat : public ReportFormat {
   OutputStream& out_;
   View view_ = View::Files;
   std::string line_;  // reused, so its room is kept from line to line
+  std::string file_prefix_;
+  std::string buffer_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "xferstat/host_walk.h"
 
 #include <cstring>
+#include <vector>
 
 #include "host/share_mode.h"
 #include "host/status_file.h"
@@ -10,17 +11,44 @@
 #include "report/area_record.h"
 #include "report/dir_entry.h"
 #include "report/listing_path.h"
+#include "xferstat/key_table.h"
 
 namespace {
 
 constexpr const char* kAreaListName = "FBOARDS.DAT";
 constexpr size_t kListingPathLimit = 79;
+constexpr size_t kKeyRoom = 56;  // the uploader's room, 49, in whole words
+
+// The uploader field's `length` characters upper-cased (a-z only) into
+// `key`, eight at a time, every byte after them up to the next multiple of
+// 8 zero. Reads only the field's room.
+void UpperCaseKey(const uint8_t* chars, size_t length, char* key) {
+  std::memcpy(key, chars, kUploaderRoom);
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  for (size_t i = 0; i < length; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, key + i, sizeof w);
+    if (length - i < 8) w &= ~0ull >> (8 * (8 - (length - i)));
+    uint64_t low7 = w & ~kHigh;
+    uint64_t from_a = low7 + kOnes * (0x80 - 'a');      // high bit: byte >= 'a'
+    uint64_t past_z = low7 + kOnes * (0x80 - 'z' - 1);  // high bit: byte > 'z'
+    uint64_t lower = from_a & ~past_z & ~w & kHigh;      // and the byte below 0x80
+    w -= lower >> 2;                                     // 0x80 >> 2 is the 0x20 between cases
+    std::memcpy(key + i, &w, sizeof w);
+  }
+}
 
 int OpenShared(RecordFile& file, const Text& name, uint32_t record_size) {
   SetShareMode(ShareReadDenyNone);
   int err = OpenRecordFile(file, name, record_size);
   if (err == 0) SetShareMode(ShareDefault);
   return err;
+}
+
+bool IsNamedUploader(const uint8_t* record, const std::vector<Text>& keys, const std::vector<UploaderSieve>& sieves) {
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (MayBeUploader(record, sieves[i]) && UploaderIs(record, keys[i])) return true;
+  return false;
 }
 
 // The listing of one area: every entry read, the selected ones reported.
@@ -33,20 +61,27 @@ void WalkListing(const AreaRef& area, const Selection& selection, WalkObserver& 
   }
   int64_t entries = 0;
   const bool every_uploader = SelectsEveryUploader(selection) && !selection.has_file_glob;
-  char key[kUploaderRoom];
+  // Named uploaders alone: the report's own two-byte first test and
+  // in-place comparison turn nearly every record away before a key is made.
+  const bool names_only = !selection.keys.empty() && selection.patterns.empty() && !selection.has_file_glob;
+  std::vector<UploaderSieve> sieves;
+  for (const Text& k : selection.keys) sieves.push_back(MakeUploaderSieve(k));
+  // The key in 8-byte words, zero after its bytes (see UpperCaseKey).
+  alignas(8) char key[kKeyRoom] = {};
   int err = 0;
   RecordLoopEnd end = ReadEachRecord(listing, &err, [&](const uint8_t* record) {
     ++entries;
+    if (names_only && !IsNamedUploader(record, selection.keys, sieves)) return;
     size_t length = FieldLength(record, kUploaderOffset, kUploaderRoom);
-    const uint8_t* chars = record + kUploaderOffset + 1;
-    for (size_t i = 0; i < length; ++i) key[i] = static_cast<char>(UpperCaseByte(chars[i]));
+    UpperCaseKey(record + kUploaderOffset + 1, length, key);
+    uint64_t hash = PaddedKeyHash(key, length);
     std::string_view k(key, length);
     if (!every_uploader) {
       std::string_view name(reinterpret_cast<const char*>(record + kFileNameOffset + 1),
                             FieldLength(record, kFileNameOffset, kFileNameRoom));
       if (!EntrySelected(selection, k, name)) return;
     }
-    observer.Entry(area, EntryRecord{record, k});
+    observer.Entry(area, EntryRecord{record, k, hash});
   });
   // A short last record has no system reason: 0 says so.
   int reason = err == kDosDiskReadError ? 0 : listing.last_errno;

@@ -14,6 +14,7 @@
 struct EntryRecord {
   const uint8_t* bytes;  // the listing's 147-byte record
   std::string_view key;  // the uploader field upper-cased
+  uint64_t key_hash;     // KeyHash(key)
 };
 
 class WalkObserver {

@@ -1,5 +1,8 @@
 #include "xferstat/json_text.h"
 
+#include <charconv>
+#include <cstring>
+
 #include "xferstat/host_text.h"
 
 namespace {
@@ -22,28 +25,105 @@ void AppendEscaped(std::string& out, std::string_view utf8) {
   }
 }
 
+// `,"name":`, without the comma right after the object's opening brace.
+// `name` is short: the field names of the formats.
 void Name(std::string& out, const char* name) {
-  if (out.back() != '{') out += ',';
-  out += '"';
-  out += name;
-  out += "\":";
+  size_t length = std::char_traits<char>::length(name);
+  bool first = out.back() == '{';
+  size_t at = out.size();
+  out.resize(at + length + (first ? 3 : 4));
+  char* p = out.data() + at;
+  if (!first) *p++ = ',';
+  *p++ = '"';
+  std::char_traits<char>::copy(p, name, length);
+  p += length;
+  *p++ = '"';
+  *p = ':';
 }
+
+// What each host byte becomes inside a JSON string: itself for the plain
+// printable ones, an escape for the quote and the backslash, the UTF-8 of
+// its glyph for the rest. Built once; every file of every listing passes
+// through it.
+struct JsonByte {
+  bool plain;
+  uint8_t length;
+  char bytes[4];
+};
+
+struct JsonByteTable {
+  JsonByte entries[256];
+  JsonByteTable() {
+    for (int b = 0; b < 256; ++b) {
+      JsonByte& e = entries[b];
+      std::string text;
+      if (b == '"' || b == '\\') {
+        text = std::string("\\") + static_cast<char>(b);
+      } else {
+        AppendHostText(text, std::string_view(reinterpret_cast<const char*>(&b), 1));
+      }
+      e.plain = b >= 0x20 && b < 0x7F && b != '"' && b != '\\';
+      e.length = static_cast<uint8_t>(text.size());
+      text.copy(e.bytes, sizeof e.bytes);
+    }
+  }
+};
+
+// Whether all 8 bytes at `p` are plain: none below 0x20 or above 0x7E, no
+// quote, no backslash (the usual bit tricks on a 64-bit word).
+bool PlainWord(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  auto has_zero = [](uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+  uint64_t below_space = (w - kOnes * 0x20) & ~w & kHigh;  // a byte < 0x20 (or >= 0x80, caught next)
+  uint64_t high = w & kHigh;                                // a byte >= 0x80
+  uint64_t del = has_zero(w ^ (kOnes * 0x7F));
+  uint64_t quote = has_zero(w ^ (kOnes * '"'));
+  uint64_t backslash = has_zero(w ^ (kOnes * '\\'));
+  return (below_space | high | del | quote | backslash) == 0;
+}
+
+const JsonByteTable kJsonBytes;
 
 }  // namespace
 
 void AppendJsonHostString(std::string& out, std::string_view cp437) {
+  const JsonByteTable& table = kJsonBytes;
   out += '"';
-  for (unsigned char c : cp437) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-    } else {
-      AppendHostText(out, std::string_view(reinterpret_cast<const char*>(&c), 1));
+  const char* p = cp437.data();
+  const char* end = p + cp437.size();
+  while (p < end) {
+    const char* run = p;
+    while (end - p >= 8 && PlainWord(p)) p += 8;
+    while (p < end && table.entries[static_cast<unsigned char>(*p)].plain) ++p;
+    out.append(run, static_cast<size_t>(p - run));
+    if (p < end) {
+      const JsonByte& e = table.entries[static_cast<unsigned char>(*p++)];
+      out.append(e.bytes, e.length);
     }
   }
   out += '"';
+}
+
+char* PutJsonHostString(char* p, std::string_view cp437) {
+  const JsonByteTable& table = kJsonBytes;
+  *p++ = '"';
+  const char* in = cp437.data();
+  const char* end = in + cp437.size();
+  while (in < end) {
+    while (end - in >= 8 && PlainWord(in)) {
+      std::memcpy(p, in, 8);
+      p += 8;
+      in += 8;
+    }
+    if (in == end) break;
+    const JsonByte& e = table.entries[static_cast<unsigned char>(*in++)];
+    std::memcpy(p, e.bytes, 4);  // the table's entries are 4 bytes; only `length` count
+    p += e.length;
+  }
+  *p++ = '"';
+  return p;
 }
 
 void AppendJsonUtf8String(std::string& out, std::string_view utf8) {
@@ -54,7 +134,9 @@ void AppendJsonUtf8String(std::string& out, std::string_view utf8) {
 
 void AppendJsonNumberField(std::string& out, const char* name, int64_t value) {
   Name(out, name);
-  out += std::to_string(value);
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, static_cast<size_t>(end - digits));
 }
 
 void AppendJsonHostField(std::string& out, const char* name, std::string_view cp437) {

@@ -11,6 +11,11 @@
 
 // A JSON string from host text (code page 437).
 void AppendJsonHostString(std::string& out, std::string_view cp437);
+// The same written at `p`, which has room for 3 bytes per host byte and
+// the quotes; returns the end.
+char* PutJsonHostString(char* p, std::string_view cp437);
+// The room PutJsonHostString may need.
+constexpr size_t JsonHostStringRoom(size_t bytes) { return 3 * bytes + 2; }
 // A JSON string from UTF-8 text (control characters escaped as \u00XX).
 void AppendJsonUtf8String(std::string& out, std::string_view utf8);
 

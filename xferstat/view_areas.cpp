@@ -1,8 +1,6 @@
 // areas: one row per area, with the distinct uploaders of its selected entries.
 
-#include <unordered_set>
-
-#include "xferstat/uploader_counts.h"
+#include "xferstat/key_table.h"
 #include "xferstat/views.h"
 
 namespace {
@@ -20,7 +18,7 @@ class AreasView : public ViewObserver {
     int64_t bytes = EntryBytes(entry);
     row_.files += 1;
     row_.bytes += bytes;
-    bool& seen = CountFor(seen_, entry.key);
+    bool& seen = seen_.For(entry.key, entry.key_hash);
     if (!seen) {
       seen = true;
       row_.uploaders += 1;
@@ -42,7 +40,7 @@ class AreasView : public ViewObserver {
  private:
   ReportFormat& format_;
   AreaRow row_;
-  KeyMap<bool> seen_;
+  KeyTable<bool> seen_;
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "report/dir_entry.h"
-#include "xferstat/uploader_counts.h"
+#include "xferstat/key_table.h"
 #include "xferstat/views.h"
 
 Text EntryNameKey(const EntryRecord& entry) {
@@ -24,6 +24,7 @@ struct Place {
 
 // The first place inline; further places only for names met again.
 struct NameRecord {
+  bool seen = false;
   Place first;
   std::vector<Place> more;
 };
@@ -42,18 +43,21 @@ class DupesView : public ViewObserver {
     Place place{static_cast<int32_t>(areas_.size() - 1), EntryBytes(entry), Text(entry.key)};
     summary_.total_files += 1;
     summary_.total_bytes += place.bytes;
-    auto [it, inserted] = names_.try_emplace(EntryNameKey(entry));
-    if (inserted)
-      it->second.first = std::move(place);
-    else
-      it->second.more.push_back(std::move(place));
+    Text name = EntryNameKey(entry);
+    NameRecord& record = names_.For(name, KeyHash(name));
+    if (!record.seen) {
+      record.seen = true;
+      record.first = std::move(place);
+    } else {
+      record.more.push_back(std::move(place));
+    }
   }
 
   void AreaEnded(const AreaRef&, AreaStatus, int64_t, int) override {}
 
   void Finish() override {
-    std::vector<const KeyMap<NameRecord>::value_type*> found;
-    for (const auto& kv : names_)
+    std::vector<const KeyTable<NameRecord>::Entry*> found;
+    for (const auto& kv : names_.entries())
       if (!kv.second.more.empty()) found.push_back(&kv);
     std::sort(found.begin(), found.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
     DupeGroup group;
@@ -77,7 +81,7 @@ class DupesView : public ViewObserver {
   bool area_started_ = false;
   AreaRef pending_;
   std::vector<AreaRef> areas_;  // the areas that hold a selected entry
-  KeyMap<NameRecord> names_;
+  KeyTable<NameRecord> names_;
 };
 
 }  // namespace

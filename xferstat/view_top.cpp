@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "xferstat/uploader_counts.h"
+#include "xferstat/key_table.h"
 #include "xferstat/views.h"
 
 namespace {
@@ -22,7 +22,7 @@ class TopView : public ViewObserver {
   void AreaBegun(const AreaRef&, int64_t area_index, int64_t) override { area_ = area_index; }
 
   void Entry(const AreaRef&, const EntryRecord& entry) override {
-    UploaderCount& c = CountFor(counts_, entry.key);
+    UploaderCount& c = counts_.For(entry.key, entry.key_hash);
     int64_t bytes = EntryBytes(entry);
     c.files += 1;
     c.bytes += bytes;
@@ -37,9 +37,9 @@ class TopView : public ViewObserver {
   void AreaEnded(const AreaRef&, AreaStatus, int64_t, int) override {}
 
   void Finish() override {
-    std::vector<const KeyMap<UploaderCount>::value_type*> rows;
-    rows.reserve(counts_.size());
-    for (const auto& kv : counts_) rows.push_back(&kv);
+    std::vector<const KeyTable<UploaderCount>::Entry*> rows;
+    rows.reserve(counts_.entries().size());
+    for (const auto& kv : counts_.entries()) rows.push_back(&kv);
     const bool by_files = by_ == TopMeasure::Files;
     auto before = [by_files](const auto* a, const auto* b) {
       int64_t a1 = by_files ? a->second.files : a->second.bytes, b1 = by_files ? b->second.files : b->second.bytes;
@@ -68,7 +68,7 @@ class TopView : public ViewObserver {
   int64_t count_;
   TopMeasure by_;
   int64_t area_ = -1;
-  KeyMap<UploaderCount> counts_;
+  KeyTable<UploaderCount> counts_;
 };
 
 }  // namespace

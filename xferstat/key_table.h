@@ -1,0 +1,102 @@
+#pragma once
+// Counters keyed by an uploader key, for the views that count every entry
+// of the host: open addressing over a hash the walk computes once per
+// entry, so a look-up costs one probe and one comparison in the common
+// case, and no string is built unless the key is new.
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The hash of a key held in 8-byte words, zero after its `length` bytes
+// up to the next multiple of 8: a multiply per word, not per byte.
+inline uint64_t PaddedKeyHash(const char* words, size_t length) {
+  uint64_t h = 0x9e3779b97f4a7c15ull ^ length;
+  for (size_t i = 0; i < length; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, words + i, sizeof w);
+    h = (h ^ w) * 0xff51afd7ed558ccdull;
+  }
+  return h ^ (h >> 29);
+}
+
+// The same for any key.
+inline uint64_t KeyHash(std::string_view key) {
+  uint64_t h = 0x9e3779b97f4a7c15ull ^ key.size();
+  for (size_t i = 0; i < key.size(); i += 8) {
+    uint64_t w = 0;
+    std::memcpy(&w, key.data() + i, key.size() - i < 8 ? key.size() - i : 8);
+    h = (h ^ w) * 0xff51afd7ed558ccdull;
+  }
+  return h ^ (h >> 29);
+}
+
+// Whether the `n` bytes at `a` and `b` are the same; inline, as keys are
+// short and a call would cost more than the comparison.
+inline bool SameKeyBytes(const char* a, const char* b, size_t n) {
+  size_t i = 0;
+  for (; n - i >= 8; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+template <class Value>
+class KeyTable {
+ public:
+  using Entry = std::pair<std::string, Value>;
+
+  // The value for `key` (whose KeyHash is `hash`), made on first use.
+  Value& For(std::string_view key, uint64_t hash) {
+    if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
+    size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (slot.index == 0) {
+        entries_.emplace_back(std::string(key), Value{});
+        slot = Slot{hash, static_cast<uint32_t>(entries_.size())};
+        return entries_.back().second;
+      }
+      if (slot.hash == hash) {
+        Entry& e = entries_[slot.index - 1];
+        if (e.first.size() == key.size() && SameKeyBytes(e.first.data(), key.data(), key.size()))
+          return e.second;
+      }
+    }
+  }
+
+  const std::vector<Entry>& entries() const { return entries_; }
+  void clear() {
+    entries_.clear();
+    slots_.assign(slots_.size(), Slot{});
+  }
+
+ private:
+  struct Slot {
+    uint64_t hash = 0;
+    uint32_t index = 0;  // 1 + the entry's index; 0 is an empty slot
+  };
+
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+      if (s.index == 0) continue;
+      size_t i = s.hash & mask;
+      while (slots_[i].index != 0) i = (i + 1) & mask;
+      slots_[i] = s;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::vector<Entry> entries_;
+};
