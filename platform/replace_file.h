@@ -1,19 +1,18 @@
 #pragma once
-// Replacing a file whole: the new bytes go to a fresh file of this run's
-// own beside it, created exclusively, which is renamed over the old one
-// only once everything is written. A failed or killed run leaves the old
-// file as it was; a link at the name is replaced, never followed.
+// Replacing a file whole, for a command's -o: the bytes go to a pending
+// file beside it (pending_file.h), renamed over it once everything is
+// written and closed. A failed or killed run leaves the old file as it was.
 
 #include <cstddef>
 #include <string>
 
+#include "platform/pending_file.h"
+
 struct ReplacementFile {
-  int handle = -1;
-  std::string path;       // the file to replace (a host path)
-  std::string temp_path;  // the new file beside it
+  PendingFile pending;
 };
 
-// Creates the new file. Returns 0 or an errno.
+// Creates the new file beside `path` (a host path). Returns 0 or an errno.
 int CreateReplacement(ReplacementFile& file, const std::string& path);
 // Writes all `size` bytes. Returns 0 or an errno.
 int WriteReplacement(ReplacementFile& file, const char* data, size_t size);
