@@ -16,8 +16,10 @@ constexpr size_t kUploaderRoom = 49;
 std::vector<std::string> ListingHostPaths(const std::string& bbs_dir) {
   std::vector<std::string> paths;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(bbs_dir + "/c/FILES", ec))
-    if (entry.path().extension() == ".DIR") paths.push_back(entry.path().string());
+  for (const char* dir : {"/c/FILES", "/c/files"})
+    for (const auto& entry : std::filesystem::directory_iterator(bbs_dir + dir, ec))
+      if (entry.path().extension() == ".DIR" || entry.path().extension() == ".dir")
+        paths.push_back(entry.path().string());
   std::sort(paths.begin(), paths.end());
   return paths;
 }

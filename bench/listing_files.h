@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// The host paths of every listing file (DIR/c/FILES/*.DIR), in name order.
+// The host paths of every listing file (DIR/c/FILES/*.DIR, or the same in
+// lower case), in name order.
 std::vector<std::string> ListingHostPaths(const std::string& bbs_dir);
 // Total size in bytes of the files.
 int64_t TotalBytes(const std::vector<std::string>& host_paths);

@@ -55,6 +55,13 @@ int FillBuffer(RecordFile& file, size_t* available) {
     *available = have;
     return 0;
   }
+  // A read the end-of-file test made failed: this is the read that reports it.
+  if (file.deferred_errno != 0) {
+    int err = file.deferred_errno;
+    file.deferred_errno = 0;
+    *available = have;
+    return err;
+  }
   const size_t read_size = std::max(kReadBufferSize, need);
   if (!file.buffer) file.buffer.reset(new uint8_t[need + kPageSize + read_size]);
   uint8_t* base = file.buffer.get();
@@ -157,6 +164,7 @@ int SeekRecord(RecordFile& file, int64_t index) {
   file.position = offset;
   file.buffer_offset = offset;
   file.buffer_length = 0;
+  file.deferred_errno = 0;
   return 0;
 }
 
@@ -176,6 +184,19 @@ int AskedAtEndOfFile(RecordFile& file, bool* at_end) {
   if (buffered_end >= file.position + file.record_size) {
     *at_end = false;
     return 0;
+  }
+  // The tail of a read that ended inside a record: the read of its rest,
+  // due next anyway, answers for the size query whenever it brings the
+  // whole record. Its failure waits for the read of the record, where a
+  // read without this test would have met it.
+  if (buffered_end > file.position && file.deferred_errno == 0) {
+    size_t available = 0;
+    int err = FillBuffer(file, &available);
+    if (err != 0) file.deferred_errno = err;
+    if (err == 0 && available >= file.record_size) {
+      *at_end = false;
+      return 0;
+    }
   }
   int64_t size = 0;
   int err = CurrentFileSystem().Size(file.handle, &size);

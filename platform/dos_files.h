@@ -47,6 +47,7 @@ struct RecordFile {
   size_t buffer_length = 0;   // buffer[i] is file byte buffer_offset + i, for i below this
   std::unique_ptr<uint8_t[]> buffer;
   int last_errno = 0;         // the system's reason for the last failure
+  int deferred_errno = 0;     // a failed read the end-of-file test made, for the next read to report
 };
 
 // Opens an existing file with the access bits of FileMode.
@@ -70,12 +71,18 @@ inline int ReadRecordInPlace(RecordFile& file, const uint8_t** record);
 // `file`. Returns their number (0 when no whole record is buffered); the
 // file system is not asked.
 inline size_t TakeBufferedRecords(RecordFile& file, const uint8_t** first);
+// The whole records buffered after the position, left where they are: a
+// look ahead that moves nothing and asks the file system nothing. They
+// follow each other from `*first`, valid until the next call on `file`.
+inline size_t PeekBufferedRecords(const RecordFile& file, const uint8_t** first);
 // Moves to record `index`.
 int SeekRecord(RecordFile& file, int64_t index);
 // The file's current size in whole records.
 int FileSizeInRecords(RecordFile& file, int64_t* records);
 // Whether the position has reached the file's current size. While a whole
-// record is buffered the answer is no, inline; otherwise the size is asked.
+// record is buffered the answer is no, inline. With part of a record
+// buffered the rest is read first: a whole record read shows the file goes
+// on, as a size query would. Otherwise the size is asked.
 inline int AtEndOfFile(RecordFile& file, bool* at_end);
 int CloseRecordFile(RecordFile& file);
 
@@ -95,10 +102,14 @@ inline int ReadRecordInPlace(RecordFile& file, const uint8_t** record) {
   return RefillAndReadRecordInPlace(file, record);
 }
 
-inline size_t TakeBufferedRecords(RecordFile& file, const uint8_t** first) {
+inline size_t PeekBufferedRecords(const RecordFile& file, const uint8_t** first) {
   size_t offset = static_cast<size_t>(file.position - file.buffer_offset);
-  size_t count = file.buffer_length > offset ? (file.buffer_length - offset) / file.record_size : 0;
   *first = file.buffer.get() + offset;
+  return file.buffer_length > offset ? (file.buffer_length - offset) / file.record_size : 0;
+}
+
+inline size_t TakeBufferedRecords(RecordFile& file, const uint8_t** first) {
+  size_t count = PeekBufferedRecords(file, first);
   file.position += static_cast<int64_t>(count * file.record_size);
   return count;
 }

@@ -2,8 +2,7 @@
 
 #include "platform/dos_path.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
+#include "platform/directory_index.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,13 +20,6 @@ bool DriveFromEnvironment(char letter, std::string* dir) {
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  return true;
-}
-
 std::string Join(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
   if (dir.back() == '/') return dir + name;
@@ -35,26 +27,12 @@ std::string Join(const std::string& dir, const std::string& name) {
 }
 
 // The entry of `dir` that `name` means: itself when it exists, otherwise the
-// first entry in byte order equal to it without regard to ASCII case.
+// first entry in byte order equal to it without regard to ASCII case; as
+// written when there is none.
 std::string MatchComponent(const std::string& dir, const std::string& name) {
   if (name == "." || name == "..") return name;
-  std::string exact = Join(dir.empty() ? "" : dir, name);
-  struct stat st;
-  if (::lstat(exact.empty() ? "." : exact.c_str(), &st) == 0) return name;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return name;
-  std::string best;
-  bool found = false;
-  while (struct dirent* e = ::readdir(d)) {
-    std::string entry = e->d_name;
-    if (entry == "." || entry == "..") continue;
-    if (SameIgnoringCase(entry, name) && (!found || entry < best)) {
-      best = entry;
-      found = true;
-    }
-  }
-  ::closedir(d);
-  return found ? best : name;
+  std::string entry;
+  return MatchDirectoryEntry(dir, name, &entry) ? entry : name;
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ class FileSystem {
   // whatever is there (a link is replaced, never followed). The handle
   // stays open; publishing twice is harmless.
   virtual int Publish(int handle) = 0;
-  // Reads up to `want` bytes; *got < want only at the end of the file.
+  // Reads up to `want` bytes; *got is 0 only at the end of the file, and
+  // may be less than `want` where the file ended for now.
   virtual int Read(int handle, uint8_t* buffer, size_t want, size_t* got) = 0;
   // Writes all `size` bytes or fails.
   virtual int Write(int handle, const uint8_t* data, size_t size) = 0;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/pending_file.h"
+#include "platform/read_ahead.h"
 
 namespace {
 
@@ -20,16 +22,26 @@ class PosixFileSystem : public FileSystem {
                 : access == FileAccess::Write ? O_WRONLY
                                               : O_RDWR;
     // O_NONBLOCK keeps a FIFO from holding the open; it is refused below.
+    // On a regular file the flag changes nothing, so it is left set (a read
+    // told to wait clears it, see Read).
     flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     // The name as written first: when that opens, matching the components
     // would have chosen the same path, and a walk of the area listings
-    // saves a look-up per component.
+    // saves a look-up per component. On a host whose names needed matching
+    // the last time, matching comes first: it takes the name as written
+    // when that exists, and saves the open that would fail.
     std::string path;
-    int fd = DosNameToExactHostPath(dos_name, &path) ? ::open(path.c_str(), flags) : -1;
+    int fd = -1;
+    if (!names_needed_matching_ && DosNameToExactHostPath(dos_name, &path)) fd = ::open(path.c_str(), flags);
     if (fd < 0) {
+      std::string exact;
       if (!DosNameToHostPath(dos_name, &path)) return ENOENT;
+      names_needed_matching_ = DosNameToExactHostPath(dos_name, &exact) && exact != path;
       fd = ::open(path.c_str(), flags);
     }
+    // The read-ahead threads hold a few descriptors for a moment: when
+    // they are what is lacking, they stop and the open is tried again.
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE) && StopReadAhead()) fd = ::open(path.c_str(), flags);
     // A directory, or a FIFO without a reader opened for writing, is not a
     // file: it fails as a missing one does.
     if (fd < 0) return errno == EISDIR || errno == ENXIO ? ENOENT : errno;
@@ -38,9 +50,6 @@ class PosixFileSystem : public FileSystem {
       ::close(fd);
       return ENOENT;
     }
-    // Back to blocking reads. F_SETFL changes only the status flags, and of
-    // those the open set O_NONBLOCK alone, so no F_GETFL is needed first.
-    ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     *handle = fd;
     return 0;
   }
@@ -60,20 +69,26 @@ class PosixFileSystem : public FileSystem {
     return it == created_.end() ? EBADF : PublishPendingFile(it->second);
   }
 
+  // One read: on a regular file fewer bytes than asked for means the file
+  // ended there for now, and the caller reads again only when it needs more.
   int Read(int handle, uint8_t* buffer, size_t want, size_t* got) override {
-    size_t total = 0;
-    while (total < want) {
-      ssize_t n = ::read(handle, buffer + total, want - total);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        *got = total;
-        return errno;
+    for (;;) {
+      ssize_t n = ReadOnce(handle, buffer, want);
+      if (n >= 0) {
+        *got = static_cast<size_t>(n);
+        return 0;
       }
-      if (n == 0) break;
-      total += static_cast<size_t>(n);
+      if (errno == EINTR) continue;
+      // A file system that honours O_NONBLOCK on a regular file: blocking
+      // reads from here on.
+      if (errno == EAGAIN) {
+        int fl = ::fcntl(handle, F_GETFL);
+        if (fl >= 0 && (fl & O_NONBLOCK) != 0 && ::fcntl(handle, F_SETFL, fl & ~O_NONBLOCK) == 0) continue;
+        errno = EAGAIN;
+      }
+      *got = 0;
+      return errno;
     }
-    *got = total;
-    return 0;
   }
 
   int Write(int handle, const uint8_t* data, size_t size) override {
@@ -108,6 +123,27 @@ class PosixFileSystem : public FileSystem {
 
  private:
   std::map<int, PendingFile> created_;  // the files Create made, by handle
+
+  // Until a cold cache is noticed, each read first asks for the bytes only
+  // if they are in memory, which costs no more than a read; when they are
+  // not, read-ahead starts and the read waits for the disk as usual.
+  static ssize_t ReadOnce(int handle, uint8_t* buffer, size_t want) {
+    if (ReadAheadProbing()) {
+      struct iovec part = {buffer, want};
+      ssize_t n = ::preadv2(handle, &part, 1, -1, RWF_NOWAIT);
+      if (n >= 0 || errno == EINTR) return n;
+      if (errno == EAGAIN) {
+        NoteColdRead();
+      } else if (errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS) {
+        NoteProbeUnsupported();
+      } else {
+        return n;
+      }
+    }
+    return ::read(handle, buffer, want);
+  }
+
+  bool names_needed_matching_ = false;  // the last matched open differed from the name as written
 };
 
 PosixFileSystem host_file_system;

@@ -13,6 +13,7 @@
 #include "report/area_listing.h"
 #include "report/area_record.h"
 #include "report/listing_path.h"
+#include "report/listing_read_ahead.h"
 #include "report/report_output.h"
 #include "report/report_text.h"
 #include "report/report_totals.h"
@@ -71,9 +72,11 @@ void BuildUploadReport(const Text& uploader_name, const StatusRecord& status) {
   WriteReport(report, header);
 
   AreaRecord area;
+  int64_t read_ahead_through = 0;
   int err = 0;
   RecordLoopEnd end = ReadEachRecord(areas, &err, [&](const uint8_t* record) {
     std::memcpy(area.bytes, record, kAreaRecordBytes);
+    ReadListingsAhead(record, areas, status, &read_ahead_through);
     int group = GroupNumber(area);
     int16_t area_number = NextAreaNumber(numbering, group);
     Text heading = AreaHeading(group, area_number, area);

@@ -1,9 +1,11 @@
-// make_large_bbs DIR [AREAS ENTRIES_PER_AREA]
+// make_large_bbs DIR [AREAS ENTRIES_PER_AREA [lower]]
 //
 // Writes a generated host under DIR for the benchmark: drive C: is DIR/c,
 // STATUS.DAT and FBOARDS.DAT in C:\BBS\, one listing per area in C:\FILES\.
 // By default 500 areas of 2,000 entries (1,000,000 entries, 147 MB of
-// listings). One entry in a hundred is by Sam Spade, the uploader the
+// listings). With `lower`, every name on disk is in lower case
+// (c/files/area0001.dir), as on a host copied over with lower-cased names,
+// while FBOARDS.DAT names them in upper case as before. One entry in a hundred is by Sam Spade, the uploader the
 // benchmark searches for (typed as SAM SPADE). The content is the same on
 // every run. A stamp file written last records what DIR holds, so a second
 // call with the same counts leaves the files alone.
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -108,8 +111,15 @@ std::string AreaListBytes(int areas) {
   return bytes;
 }
 
-std::string StampText(int areas, int entries) {
-  return "areas " + std::to_string(areas) + " entries " + std::to_string(entries) + "\n";
+std::string StampText(int areas, int entries, bool lower) {
+  return "areas " + std::to_string(areas) + " entries " + std::to_string(entries) + (lower ? " lower" : "") + "\n";
+}
+
+std::string OnDisk(std::string name, bool lower) {
+  if (lower)
+    for (char& c : name)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return name;
 }
 
 std::string ReadSmallFile(const std::string& path) {
@@ -132,14 +142,15 @@ bool ParseCount(const char* text, int* value) {
 int main(int argc, char** argv) {
   int areas = 500;
   int entries = 2000;
-  if ((argc != 2 && argc != 4) ||
-      (argc == 4 && (!ParseCount(argv[2], &areas) || !ParseCount(argv[3], &entries)))) {
-    std::fprintf(stderr, "usage: make_large_bbs DIR [AREAS ENTRIES_PER_AREA]\n");
+  const bool lower = argc == 5 && std::string(argv[4]) == "lower";
+  if ((argc != 2 && argc != 4 && !lower) ||
+      (argc >= 4 && (!ParseCount(argv[2], &areas) || !ParseCount(argv[3], &entries)))) {
+    std::fprintf(stderr, "usage: make_large_bbs DIR [AREAS ENTRIES_PER_AREA [lower]]\n");
     return 2;
   }
   const std::string dir = argv[1];
   const std::string stamp_path = dir + "/generated.stamp";
-  const std::string stamp = StampText(areas, entries);
+  const std::string stamp = StampText(areas, entries, lower);
   if (ReadSmallFile(stamp_path) == stamp) {
     std::printf("%s: up to date (%d areas x %d entries)\n", dir.c_str(), areas, entries);
     return 0;
@@ -150,11 +161,15 @@ int main(int argc, char** argv) {
   status.base_path = "C:\\BBS\\";
   status.fallback_path = "C:\\BBS\\";
   status.data_path = "C:\\BBS\\";
-  bool ok = WriteHostFile(dir + "/c/BBS/STATUS.DAT", StatusRecordBytes(status)) &&
-            WriteHostFile(dir + "/c/BBS/FBOARDS.DAT", AreaListBytes(areas));
+  // A host written before with the other case would leave a second copy.
+  std::error_code ignored;
+  for (const char* old : {"/c/BBS", "/c/FILES", "/c/bbs", "/c/files"}) std::filesystem::remove_all(dir + old, ignored);
+  const std::string bbs = dir + "/c/" + OnDisk("BBS/", lower);
+  bool ok = WriteHostFile(bbs + OnDisk("STATUS.DAT", lower), StatusRecordBytes(status)) &&
+            WriteHostFile(bbs + OnDisk("FBOARDS.DAT", lower), AreaListBytes(areas));
   Sequence seq{12345};
   for (int a = 0; ok && a < areas; ++a)
-    ok = WriteHostFile(dir + "/c/FILES/" + ListingName(a) + ".DIR", ListingBytes(a, entries, seq));
+    ok = WriteHostFile(dir + "/c/" + OnDisk("FILES/" + ListingName(a) + ".DIR", lower), ListingBytes(a, entries, seq));
   ok = ok && WriteHostFile(stamp_path, stamp);
   if (!ok) {
     std::fprintf(stderr, "make_large_bbs: cannot write under %s\n", dir.c_str());

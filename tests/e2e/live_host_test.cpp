@@ -220,7 +220,12 @@ std::pair<int64_t, int64_t> Totals(const std::string& report) {
   return {std::stoll(m[1].str()), std::stoll(m[2].str())};
 }
 
-TEST(LiveHost, ReportRunsWhileNodesAppendAndRewriteRecords) {
+// Run as built (read-ahead once a read finds the disk cold, which a warm
+// test host never is) and with read-ahead on from the start, so the
+// threads warm each listing while the writer changes it.
+class LiveHostTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LiveHostTest, ReportRunsWhileNodesAppendAndRewriteRecords) {
   LiveHost host;
   host.Build();
   HostWriter writer(host);
@@ -228,7 +233,7 @@ TEST(LiveHost, ReportRunsWhileNodesAppendAndRewriteRecords) {
 
   ProcessOptions options;
   options.args = {"C:\\BBS"};
-  options.env = {{"XFERBY_DRIVE_C", host.root + "/c"}, {"XFERBY_NO_DELAY", "1"}};
+  options.env = {{"XFERBY_DRIVE_C", host.root + "/c"}, {"XFERBY_NO_DELAY", "1"}, {"XFERBY_READ_AHEAD", GetParam()}};
   options.cwd = host.Path("run");
   options.input = "H\nJOHN DOE\n";
   options.timeout_ms = 120000;
@@ -278,5 +283,8 @@ TEST(LiveHost, ReportRunsWhileNodesAppendAndRewriteRecords) {
               writer.operations_before_end(), host.appended_targets.size(),
               static_cast<size_t>(files) - host.targets.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadAhead, LiveHostTest, ::testing::Values("auto", "on"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

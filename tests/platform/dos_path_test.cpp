@@ -1,6 +1,8 @@
 #include "platform/dos_path.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/directory_index.h"
 #include "platform/dos_files.h"
 #include "platform/file_system.h"
 #include "tests/support/process_runner.h"
@@ -138,6 +141,63 @@ TEST_F(HostPathTest, ExactMatchFirstThenFirstInByteOrder) {
   EXPECT_EQ(HostPath("C:\\m\\status.dat"), dir + "/m/status.dat");
   EXPECT_EQ(HostPath("C:\\m\\sTaTuS.DaT"), dir + "/m/STATUS.DAT");
   EXPECT_EQ(HostPath("C:\\N\\STATUS.DAT"), dir + "/n/Status.dat");
+}
+
+// Sets a directory's times an hour back, as a host's directory that
+// nothing has changed for a while: its index is then trusted until it changes.
+void AgeDirectory(const std::string& path) {
+  struct timespec times[2];
+  ::clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= 3600;
+  times[1] = times[0];
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+TEST_F(HostPathTest, EachDirectoryIsReadOnceForAllItsNames) {
+  for (int i = 0; i < 50; ++i) Touch("files/area" + std::to_string(100 + i) + ".dir");
+  AgeDirectory(dir + "/files");
+  AgeDirectory(dir);
+  const long before = DirectoryReadsForTest();
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 50; ++i) {
+      const std::string n = std::to_string(100 + i);
+      EXPECT_EQ(HostPath("C:\\FILES\\AREA" + n + ".DIR"), dir + "/files/area" + n + ".dir");
+    }
+    EXPECT_EQ(HostPath("C:\\FILES\\NOPE.DIR"), dir + "/files/NOPE.DIR") << "a name no entry matches";
+  }
+  EXPECT_EQ(DirectoryReadsForTest() - before, 2) << "the drive's directory and FILES, once each";
+}
+
+TEST_F(HostPathTest, NamesCreatedAfterTheirDirectoryWasIndexedAreFound) {
+  Touch("files/area1.dir");
+  AgeDirectory(dir + "/files");
+  EXPECT_EQ(HostPath("C:\\FILES\\AREA1.DIR"), dir + "/files/area1.dir");  // indexed now
+  EXPECT_EQ(HostPath("C:\\FILES\\LATE.DIR"), dir + "/files/LATE.DIR");
+  Touch("files/late.dir");
+  EXPECT_EQ(HostPath("C:\\FILES\\LATE.DIR"), dir + "/files/late.dir");
+  EXPECT_EQ(Open("C:\\FILES\\LATE.DIR"), 0);
+  // Created again at once, within the same tick of the file timestamps.
+  Touch("files/later.dir");
+  EXPECT_EQ(HostPath("C:\\FILES\\LATER.DIR"), dir + "/files/later.dir");
+  Touch("files/latest.dir");
+  EXPECT_EQ(HostPath("C:\\FILES\\LATEST.DIR"), dir + "/files/latest.dir");
+}
+
+TEST_F(HostPathTest, IndexedDirectoryStillTakesExactCaseFirstThenTheFirstInByteOrder) {
+  Touch("m/status.dat");
+  Touch("m/Status.dat");
+  AgeDirectory(dir + "/m");
+  EXPECT_EQ(HostPath("C:\\M\\STATUS.DAT"), dir + "/m/Status.dat");  // indexed now
+  EXPECT_EQ(HostPath("C:\\M\\status.dat"), dir + "/m/status.dat");
+  EXPECT_EQ(HostPath("C:\\M\\Status.dat"), dir + "/m/Status.dat");
+  // New entries of the same name: exact case first, then the new first in
+  // byte order, as a fresh read of the directory gives.
+  Touch("m/STATUS.DAT");
+  EXPECT_EQ(HostPath("C:\\M\\STATUS.DAT"), dir + "/m/STATUS.DAT");
+  EXPECT_EQ(HostPath("C:\\M\\sTaTuS.dAt"), dir + "/m/STATUS.DAT");
+  AgeDirectory(dir + "/m");
+  ASSERT_EQ(::unlink((dir + "/m/STATUS.DAT").c_str()), 0);
+  EXPECT_EQ(HostPath("C:\\M\\sTaTuS.dAt"), dir + "/m/Status.dat") << "a removed entry is not taken";
 }
 
 TEST_F(HostPathTest, UnmatchedComponentIsKeptAsWrittenAndTheOpenFails) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/read_ahead.h"
 #include "report/area_record.h"
 #include "tests/report/report_test_support.h"
 
@@ -242,6 +243,35 @@ TEST_F(UploadReport, FilesCutBelowTheReadPositionEndTheirLoopsAndTheWalkGoesOn) 
   EXPECT_EQ(Report(), Header("John Doe") + kSectionA + kSectionB + Totals("         2", "       768"));
   EXPECT_EQ(console.Output(), Searching({"Group #0 Area #0 A", "Group #0 Area #1 B"}));
   EXPECT_EQ(console.Delays(), std::vector<int>{2000});
+}
+
+std::vector<std::string> handed_on;
+void NoteHandedOn(const std::string& dos_name) { handed_on.push_back(dos_name); }
+
+TEST_F(UploadReport, ReadAheadIsHandedEachScannedListingOnceInOrderAndChangesNothing) {
+  // More areas than FBOARDS.DAT's buffer holds, every third skipped.
+  std::vector<AreaFixture> areas;
+  std::vector<std::string> scanned;
+  for (int i = 0; i < 1200; ++i) {
+    const std::string n = std::to_string(i);
+    areas.push_back({"T" + n, "L" + n, "C:\\L\\", static_cast<uint8_t>(i % 3 == 1 ? 0x01 : 0), 0});
+    if (i % 3 != 1) scanned.push_back("C:\\L\\L" + n + ".DIR");
+  }
+  AddHostFile(kAreaList, AreaListBytes(areas));
+  AddHostFile("C:\\L\\L0.DIR", DirEntryBytes(kReadme));
+  Run();
+  const std::string without = Report();
+  const std::string screen = console.Output();
+
+  handed_on.clear();
+  SetReadAheadObserverForTest(NoteHandedOn);
+  SetReadAheadModeForTest(ReadAheadMode::On);
+  Run();
+  SetReadAheadModeForTest(ReadAheadMode::Auto);
+  SetReadAheadObserverForTest(nullptr);
+  EXPECT_EQ(handed_on, scanned);
+  EXPECT_EQ(Report(), without);
+  EXPECT_EQ(console.Output(), screen + screen);
 }
 
 TEST_F(UploadReport, MissingAreaListEndsRunBeforeTheReportIsCreated) {

@@ -1,0 +1,290 @@
+// xferby_scale_bench XFERBY BENCH_DIR [RUNS [PARTS]]
+// xferby_scale_bench --floor BBS_DIR     (the floor, run as a process of its own)
+//
+// Whole runs of XFERBY as a sysop starts them (scripted face, handle typed,
+// pauses skipped), on the hosts tools/make_large_bbs wrote under BENCH_DIR:
+//   1. names in another case: many-lower (30,000 areas, every name on disk
+//      in lower case) against many-exact (the same host in exact case);
+//   2. a cold cache: large-bbs (500 x 2,000) and areas-20000 (20,000 x 50),
+//      each with read-ahead as built against XFERBY_READ_AHEAD=off, the
+//      host's own files evicted before every run (fsync and
+//      POSIX_FADV_DONTNEED on those files only);
+//   3. warm, the whole run against the floor (this program run with
+//      --floor: read() into a 64 KiB buffer over the same listings, one
+//      byte of every record touched) on large-bbs and huge-bbs (500 x
+//      20,000 = 10,000,000 entries);
+//   4. the system calls per area of the 30,000 one-buffer listings, counted
+//      with strace -f when it is installed.
+// Runs are interleaved, so load from other processes falls on both sides
+// of a ratio alike; each figure is the median of RUNS (default 7). Warm
+// figures are processor time (user + system, from wait4), cold ones
+// elapsed time. Each ratio is printed with its goal. PARTS (default
+// "1234") picks the measurements to run.
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/listing_files.h"
+#include "bench/raw_listing_reads.h"
+
+namespace {
+
+constexpr size_t kEntrySize = 147;
+constexpr double kAreasOfOneBuffer = 30000;
+const char* const kKeys = "H\nSAM SPADE\n";
+
+struct Times {
+  double wall = -1;  // seconds
+  double cpu = -1;   // user + system seconds of the child
+  bool ok = false;
+};
+
+double Seconds(const struct timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+
+// Runs `argv` in `dir` with `env` added, `kKeys` on standard input and the
+// output thrown away.
+Times RunChild(const std::vector<std::string>& argv, const std::string& dir,
+               const std::vector<std::pair<std::string, std::string>>& env) {
+  Times times;
+  int keys[2];
+  if (::pipe(keys) != 0) return times;
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(keys[0], 0);
+    ::close(keys[0]);
+    ::close(keys[1]);
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  ::close(keys[0]);
+  [[maybe_unused]] ssize_t written = ::write(keys[1], kKeys, std::strlen(kKeys));
+  ::close(keys[1]);
+  int status = 0;
+  struct rusage usage;
+  if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) return times;
+  times.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  times.cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+  times.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return times;
+}
+
+// Drops the page cache of every file of the host, and of nothing else.
+void Evict(const std::string& host) {
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(host + "/c", ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    std::error_code type_ec;
+    if (!it->is_regular_file(type_ec)) continue;
+    int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    ::fsync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+  }
+}
+
+struct Bench {
+  std::string xferby;
+  std::string self;
+  std::string dir;
+  int runs = 7;
+  bool all_met = true;
+};
+
+std::string RunDir(const std::string& host) {
+  std::string run = host + "/run";
+  std::error_code ec;
+  std::filesystem::create_directories(run, ec);
+  return run;
+}
+
+// One run of xferby on `host`; the report is removed first, so every run
+// creates it anew as a sysop's run does.
+Times RunXferby(const Bench& b, const std::string& host, const std::string& read_ahead) {
+  std::string run = RunDir(host);
+  std::error_code ec;
+  std::filesystem::remove(run + "/XFERBY.TXT", ec);
+  return RunChild({b.xferby, "C:\\BBS"}, run,
+                  {{"XFERBY_DRIVE_C", host + "/c"}, {"XFERBY_NO_DELAY", "1"}, {"XFERBY_READ_AHEAD", read_ahead}});
+}
+
+Times RunFloor(const Bench& b, const std::string& host) { return RunChild({b.self, "--floor", host}, host, {}); }
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Runs the two sides `runs` times each, alternating which goes first, and
+// gives the medians of the chosen measure. False when a run failed.
+bool Interleave(const Bench& b, const std::function<Times()>& first, const std::function<Times()>& second,
+                bool use_cpu, double* first_median, double* second_median) {
+  std::vector<double> one, two;
+  for (int i = 0; i < b.runs; ++i) {
+    Times x, y;
+    if (i % 2 == 0) {
+      x = first();
+      y = second();
+    } else {
+      y = second();
+      x = first();
+    }
+    if (!x.ok || !y.ok) return false;
+    one.push_back(use_cpu ? x.cpu : x.wall);
+    two.push_back(use_cpu ? y.cpu : y.wall);
+  }
+  *first_median = Median(one);
+  *second_median = Median(two);
+  return true;
+}
+
+void PrintRatio(Bench& b, const std::string& what, double ratio, bool at_most, double goal) {
+  bool met = at_most ? ratio <= goal : ratio >= goal;
+  b.all_met = b.all_met && met;
+  std::printf("  %-40s %6.2f   (goal: %s %.1f)  %s\n", what.c_str(), ratio, at_most ? "at most" : "at least", goal,
+              met ? "met" : "NOT MET");
+}
+
+void PrintSame(Bench& b, const std::string& one, const std::string& two) {
+  bool same = one == two && !one.empty();
+  b.all_met = b.all_met && same;
+  std::printf("  the two reports are %s\n", same ? "the same, byte for byte" : "NOT THE SAME");
+}
+
+bool OtherCase(Bench& b) {
+  const std::string exact = b.dir + "/many-exact", lower = b.dir + "/many-lower";
+  RunXferby(b, exact, "");  // warms the cache of both
+  RunXferby(b, lower, "");
+  double e = 0, l = 0;
+  if (!Interleave(b, [&] { return RunXferby(b, exact, ""); }, [&] { return RunXferby(b, lower, ""); }, true, &e, &l))
+    return false;
+  std::printf("\n1. Names in another case: 30,000 areas of 10 entries, warm (processor time, median of %d)\n", b.runs);
+  std::printf("  exact case on disk   %8.1f ms\n  lower case on disk   %8.1f ms\n", e * 1e3, l * 1e3);
+  PrintSame(b, ReadWholeFile(exact + "/run/XFERBY.TXT"), ReadWholeFile(lower + "/run/XFERBY.TXT"));
+  PrintRatio(b, "other case / exact case", l / e, true, 1.5);
+  return true;
+}
+
+bool Cold(Bench& b, const char* name, const char* label) {
+  const std::string host = b.dir + "/" + name;
+  std::string off_report, on_report;
+  auto cold = [&](const char* mode, std::string* report) {
+    Evict(host);
+    Times t = RunXferby(b, host, mode);
+    *report = ReadWholeFile(host + "/run/XFERBY.TXT");
+    return t;
+  };
+  double off = 0, on = 0;
+  if (!Interleave(b, [&] { return cold("off", &off_report); }, [&] { return cold("", &on_report); }, false, &off,
+                  &on))
+    return false;
+  std::printf("  %s: read-ahead off %8.1f ms, on %8.1f ms\n", label, off * 1e3, on * 1e3);
+  PrintSame(b, off_report, on_report);
+  PrintRatio(b, std::string(name) + ": off / on", off / on, false, 1.6);
+  return true;
+}
+
+bool Warm(Bench& b, const char* name, const char* label) {
+  const std::string host = b.dir + "/" + name;
+  RunFloor(b, host);  // warms the cache
+  RunXferby(b, host, "");
+  double run = 0, floor = 0;
+  if (!Interleave(b, [&] { return RunXferby(b, host, ""); }, [&] { return RunFloor(b, host); }, true, &run, &floor))
+    return false;
+  std::printf("  %s: whole run %8.1f ms, floor %8.1f ms\n", label, run * 1e3, floor * 1e3);
+  PrintRatio(b, std::string(name) + ": run / floor", run / floor, true, 1.3);
+  return true;
+}
+
+// strace -f -c over a whole run: the calls of every thread, summed.
+void CallsPerArea(Bench& b) {
+  std::printf("\n4. System calls per area: 30,000 listings of one buffer each, warm (strace -f -c)\n");
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) {
+    std::printf("  strace is not installed: not counted\n");
+    return;
+  }
+  const std::string host = b.dir + "/many-exact";
+  const std::string out = RunDir(host) + "/strace.txt";
+  Times t = RunChild({"/usr/bin/env", "strace", "-f", "-qq", "-c", "-o", out, b.xferby, "C:\\BBS"}, RunDir(host),
+                     {{"XFERBY_DRIVE_C", host + "/c"}, {"XFERBY_NO_DELAY", "1"}});
+  std::ifstream in(out);
+  std::string line, total;
+  while (std::getline(in, line))
+    if (line.find("total") != std::string::npos) total = line;
+  // "100.00  seconds  usecs/call  calls  [errors]  total"
+  std::istringstream fields(total);
+  std::string column;
+  long calls = 0;
+  for (int i = 0; i < 4 && fields >> column; ++i) calls = std::atol(column.c_str());
+  if (!t.ok || calls <= 0) {
+    std::printf("  the strace run failed\n");
+    b.all_met = false;
+    return;
+  }
+  std::printf("  %ld calls in the whole run\n", calls);
+  PrintRatio(b, "calls per area", calls / kAreasOfOneBuffer, true, 6.0);
+}
+
+int FloorMain(const std::string& host) {
+  std::vector<std::string> listings = ListingHostPaths(host);
+  RawReadResult r = ReadListingsBuffered(listings, kEntrySize);
+  return r.ok && r.records > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--floor") return FloorMain(argv[2]);
+  if (argc < 3 || argc > 5) {
+    std::fprintf(stderr, "usage: xferby_scale_bench XFERBY BENCH_DIR [RUNS [PARTS]]\n");
+    return 2;
+  }
+  std::error_code ec;
+  Bench b;
+  b.xferby = std::filesystem::absolute(argv[1], ec).string();
+  b.self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  b.dir = std::filesystem::absolute(argv[2], ec).string();
+  if (argc >= 4) b.runs = std::max(1, std::atoi(argv[3]));
+  const std::string parts = argc == 5 ? argv[4] : "1234";
+  auto wanted = [&parts](char part) { return parts.find(part) != std::string::npos; };
+
+  bool ok = !wanted('1') || OtherCase(b);
+  if (ok && wanted('2')) {
+    std::printf("\n2. Cold cache: read-ahead against none (elapsed time, median of %d)\n", b.runs);
+    ok = Cold(b, "large-bbs", "500 x 2,000") && Cold(b, "areas-20000", "20,000 x 50");
+  }
+  if (ok && wanted('3')) {
+    std::printf("\n3. Warm: the whole run against the floor (processor time, median of %d)\n", b.runs);
+    ok = Warm(b, "large-bbs", "1,000,000 entries") && Warm(b, "huge-bbs", "10,000,000 entries");
+  }
+  if (ok && wanted('4')) CallsPerArea(b);
+  if (!ok) {
+    std::fprintf(stderr, "xferby_scale_bench: a run failed\n");
+    return 1;
+  }
+  std::printf("\n  %s\n", b.all_met ? "every goal met" : "NOT every goal met");
+  return 0;
+}

@@ -1,0 +1,103 @@
+// Read-ahead: when it starts, what the threads do with the names they are
+// handed, and that nothing they are handed can hold them.
+
+#include "platform/read_ahead.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/dos_files.h"
+#include "platform/file_system.h"
+#include "tests/support/process_runner.h"
+#include "tools/fixture_writer.h"
+
+namespace {
+
+class ReadAheadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetFileSystem(nullptr);
+    FileMode = 0x40;
+    dir = MakeTempDir();
+    ASSERT_FALSE(dir.empty());
+    ::setenv("XFERBY_DRIVE_C", dir.c_str(), 1);
+  }
+  void TearDown() override {
+    SetReadAheadModeForTest(ReadAheadMode::Auto);
+    ::unsetenv("XFERBY_DRIVE_C");
+    FileMode = 2;
+  }
+  // Reads the first record of C:\<name>, as the walk would.
+  void ReadFirstRecord(const std::string& name) {
+    RecordFile file;
+    ASSERT_EQ(OpenRecordFile(file, "C:\\" + name, 147), 0);
+    const uint8_t* record = nullptr;
+    ASSERT_EQ(ReadRecordInPlace(file, &record), 0);
+    ASSERT_EQ(CloseRecordFile(file), 0);
+  }
+  std::string dir;
+};
+
+// Drops the file's pages from memory; false when the system still has them
+// or cannot say so without waiting (a file system kept in memory, a kernel
+// without RWF_NOWAIT).
+bool MakeCold(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  ::fsync(fd);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  char byte;
+  struct iovec one = {&byte, 1};
+  bool cold = ::preadv2(fd, &one, 1, 0, RWF_NOWAIT) < 0 && errno == EAGAIN;
+  ::close(fd);
+  return cold;
+}
+
+TEST_F(ReadAheadTest, StartsOnlyWhenAReadFindsTheDiskCold) {
+  const std::string listing(147 * 100, 'x');
+  ASSERT_TRUE(WriteHostFile(dir + "/WARM.DIR", listing));
+  ASSERT_TRUE(WriteHostFile(dir + "/COLD.DIR", listing));
+  SetReadAheadModeForTest(ReadAheadMode::Auto);
+  ReadFirstRecord("WARM.DIR");
+  EXPECT_FALSE(ReadAheadWanted()) << "a file in memory starts nothing";
+  if (!MakeCold(dir + "/COLD.DIR")) GTEST_SKIP() << "this file system cannot show a cold read";
+  ReadFirstRecord("COLD.DIR");
+  EXPECT_TRUE(ReadAheadWanted());
+
+  SetReadAheadModeForTest(ReadAheadMode::Off);
+  ASSERT_TRUE(MakeCold(dir + "/COLD.DIR"));
+  ReadFirstRecord("COLD.DIR");
+  EXPECT_FALSE(ReadAheadWanted()) << "switched off, it stays off";
+}
+
+TEST_F(ReadAheadTest, ThreadsTakeEveryNameAndNothingHoldsThem) {
+  ASSERT_TRUE(WriteHostFile(dir + "/files/area1.dir", std::string(147, 'x')));
+  ASSERT_TRUE(WriteHostFile(dir + "/FILES/AREA2.DIR", std::string(147, 'y')));
+  ASSERT_EQ(::mkdir((dir + "/AREA3.DIR").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo((dir + "/AREA4.DIR").c_str(), 0644), 0);  // no writer: an open for reading must not wait
+  const std::string names[] = {"C:\\FILES\\AREA1.DIR", "C:\\FILES\\AREA2.DIR", "C:\\AREA3.DIR",
+                               "C:\\AREA4.DIR",       "C:\\MISSING\\AREA5.DIR", "Q:\\NO\\DRIVE.DIR",
+                               "C:\\" + std::string(200, 'N')};
+  SetReadAheadModeForTest(ReadAheadMode::On);
+  const long before = FilesReadAheadForTest();
+  for (const std::string& name : names) ReadAheadFile(name);
+  WaitForReadAheadForTest();
+  EXPECT_EQ(FilesReadAheadForTest() - before, static_cast<long>(std::size(names)));
+
+  // Stopped, it takes no more names, and the walk's own reads go on.
+  EXPECT_TRUE(StopReadAhead());
+  EXPECT_FALSE(ReadAheadWanted());
+  ReadAheadFile(names[0]);
+  WaitForReadAheadForTest();
+  EXPECT_EQ(FilesReadAheadForTest() - before, static_cast<long>(std::size(names)));
+  ReadFirstRecord("files\\area1.dir");
+}
+
+}  // namespace
