@@ -56,18 +56,26 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-bench build-fuzz
 
 # The report phase against the I/O floor and the naive reader, the peak
-# memory of whole runs, and the terminal face against the scripted one, on
-# generated BBSes kept in build-bench (written once).
+# memory of whole runs, the terminal face against the scripted one, and
+# whole runs at scale (names in another case, a cold cache, 10,000,000
+# entries, calls per area), on generated BBSes kept in build-bench (written
+# once; about 1.8 GB).
 BENCH_BUILD := build-bench
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DXFERBY_BENCH=ON >/dev/null
-	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target xferby xferby_bench make_large_bbs xferby_terminal_timing xferstat xferstat_floor cpu_time
+	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target xferby xferby_bench make_large_bbs xferby_terminal_timing \
+	  xferstat xferstat_floor cpu_time xferby_scale_bench
 	@$(BENCH_BUILD)/tools/make_large_bbs $(BENCH_BUILD)/large-bbs 500 2000
 	@$(BENCH_BUILD)/tools/make_large_bbs $(BENCH_BUILD)/small-bbs 5 2000
+	@$(BENCH_BUILD)/tools/make_large_bbs $(BENCH_BUILD)/huge-bbs 500 20000
+	@$(BENCH_BUILD)/tools/make_large_bbs $(BENCH_BUILD)/areas-20000 20000 50
+	@$(BENCH_BUILD)/tools/make_large_bbs $(BENCH_BUILD)/many-exact 30000 10
+	@$(BENCH_BUILD)/tools/make_large_bbs $(BENCH_BUILD)/many-lower 30000 10 lower
 	@$(BENCH_BUILD)/bench/xferby_bench --bbs=$(BENCH_BUILD)/large-bbs
 	@bench/peak_memory.sh $(BENCH_BUILD)
 	@$(BENCH_BUILD)/bench/xferby_terminal_timing $(BENCH_BUILD)/xferby $(BENCH_BUILD)/large-bbs
 	@bench/xferstat_bench.sh $(BENCH_BUILD)
+	@$(BENCH_BUILD)/bench/xferby_scale_bench $(BENCH_BUILD)/xferby $(BENCH_BUILD)
 
 # Every fuzz target under AddressSanitizer and UBSan, FUZZ_SECONDS each
 # (default 60). The corpus grows in build-fuzz/corpus/<target>, findings

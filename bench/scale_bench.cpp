@@ -13,8 +13,9 @@
 //      --floor: read() into a 64 KiB buffer over the same listings, one
 //      byte of every record touched) on large-bbs and huge-bbs (500 x
 //      20,000 = 10,000,000 entries);
-//   4. the system calls per area of the 30,000 one-buffer listings, counted
-//      with strace -f when it is installed.
+//   4. the system calls per area whose listing is read in one buffer: the
+//      difference between many-exact and areas-20000 over 10,000 areas,
+//      counted with strace -f when it is installed.
 // Runs are interleaved, so load from other processes falls on both sides
 // of a ratio alike; each figure is the median of RUNS (default 7). Warm
 // figures are processor time (user + system, from wait4), cold ones
@@ -44,7 +45,6 @@
 namespace {
 
 constexpr size_t kEntrySize = 147;
-constexpr double kAreasOfOneBuffer = 30000;
 const char* const kKeys = "H\nSAM SPADE\n";
 
 struct Times {
@@ -219,14 +219,9 @@ bool Warm(Bench& b, const char* name, const char* label) {
   return true;
 }
 
-// strace -f -c over a whole run: the calls of every thread, summed.
-void CallsPerArea(Bench& b) {
-  std::printf("\n4. System calls per area: 30,000 listings of one buffer each, warm (strace -f -c)\n");
-  if (std::system("command -v strace >/dev/null 2>&1") != 0) {
-    std::printf("  strace is not installed: not counted\n");
-    return;
-  }
-  const std::string host = b.dir + "/many-exact";
+// strace -f -c over a whole run: the calls of every thread, summed; -1
+// when the run failed.
+long CountCalls(const Bench& b, const std::string& host) {
   const std::string out = RunDir(host) + "/strace.txt";
   Times t = RunChild({"/usr/bin/env", "strace", "-f", "-qq", "-c", "-o", out, b.xferby, "C:\\BBS"}, RunDir(host),
                      {{"XFERBY_DRIVE_C", host + "/c"}, {"XFERBY_NO_DELAY", "1"}});
@@ -239,13 +234,27 @@ void CallsPerArea(Bench& b) {
   std::string column;
   long calls = 0;
   for (int i = 0; i < 4 && fields >> column; ++i) calls = std::atol(column.c_str());
-  if (!t.ok || calls <= 0) {
+  return t.ok && calls > 0 ? calls : -1;
+}
+
+// Two hosts whose listings all fit one buffer (10 and 50 entries), 30,000
+// and 20,000 areas: the difference is the calls of 10,000 areas, without
+// what every run costs once.
+void CallsPerArea(Bench& b) {
+  std::printf("\n4. System calls per area whose listing is read in one buffer, warm (strace -f -c)\n");
+  if (std::system("command -v strace >/dev/null 2>&1") != 0) {
+    std::printf("  strace is not installed: not counted\n");
+    return;
+  }
+  long many = CountCalls(b, b.dir + "/many-exact");
+  long fewer = CountCalls(b, b.dir + "/areas-20000");
+  if (many < 0 || fewer < 0) {
     std::printf("  the strace run failed\n");
     b.all_met = false;
     return;
   }
-  std::printf("  %ld calls in the whole run\n", calls);
-  PrintRatio(b, "calls per area", calls / kAreasOfOneBuffer, true, 6.0);
+  std::printf("  30,000 areas: %ld calls; 20,000 areas: %ld calls\n", many, fewer);
+  PrintRatio(b, "calls per area", (many - fewer) / 10000.0, true, 6.0);
 }
 
 int FloorMain(const std::string& host) {

@@ -47,32 +47,33 @@ class ReadAheadTest : public ::testing::Test {
 
 // Drops the file's pages from memory; false when the system still has them
 // or cannot say so without waiting (a file system kept in memory, a kernel
-// without RWF_NOWAIT).
-bool MakeCold(const std::string& path) {
+// without RWF_NOWAIT). The check looks at the file's last page, since the
+// miss starts the system's read-ahead from there; the first stays cold.
+bool MakeCold(const std::string& path, size_t size) {
   int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) return false;
   ::fsync(fd);
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
   char byte;
   struct iovec one = {&byte, 1};
-  bool cold = ::preadv2(fd, &one, 1, 0, RWF_NOWAIT) < 0 && errno == EAGAIN;
+  bool cold = ::preadv2(fd, &one, 1, static_cast<off_t>(size - 1), RWF_NOWAIT) < 0 && errno == EAGAIN;
   ::close(fd);
   return cold;
 }
 
 TEST_F(ReadAheadTest, StartsOnlyWhenAReadFindsTheDiskCold) {
-  const std::string listing(147 * 100, 'x');
+  const std::string listing(147 * 20000, 'x');  // 2.9 MB: its first and last pages far apart
   ASSERT_TRUE(WriteHostFile(dir + "/WARM.DIR", listing));
   ASSERT_TRUE(WriteHostFile(dir + "/COLD.DIR", listing));
   SetReadAheadModeForTest(ReadAheadMode::Auto);
   ReadFirstRecord("WARM.DIR");
   EXPECT_FALSE(ReadAheadWanted()) << "a file in memory starts nothing";
-  if (!MakeCold(dir + "/COLD.DIR")) GTEST_SKIP() << "this file system cannot show a cold read";
+  if (!MakeCold(dir + "/COLD.DIR", listing.size())) GTEST_SKIP() << "this file system cannot show a cold read";
   ReadFirstRecord("COLD.DIR");
   EXPECT_TRUE(ReadAheadWanted());
 
   SetReadAheadModeForTest(ReadAheadMode::Off);
-  ASSERT_TRUE(MakeCold(dir + "/COLD.DIR"));
+  ASSERT_TRUE(MakeCold(dir + "/COLD.DIR", listing.size()));
   ReadFirstRecord("COLD.DIR");
   EXPECT_FALSE(ReadAheadWanted()) << "switched off, it stays off";
 }
