@@ -27,8 +27,7 @@ class JsonlFormat : public ReportFormat {
   void Entry(const AreaRef&, const FileRow& file) override {
     size_t room = file_prefix_.size() + 64 + JsonHostStringRoom(file.name.size()) +
                   JsonHostStringRoom(file.description.size()) + JsonHostStringRoom(file.uploader.size());
-    if (buffer_.size() < room) buffer_.resize(room);
-    char* p = buffer_.data();
+    char* p = out_.Reserve(room);
     p = Put(p, file_prefix_);
     p = Put(p, ",\"name\":");
     p = PutJsonHostString(p, file.name);
@@ -39,7 +38,7 @@ class JsonlFormat : public ReportFormat {
     p = Put(p, ",\"uploader\":");
     p = PutJsonHostString(p, file.uploader);
     p = Put(p, "}\n");
-    out_.Put(std::string_view(buffer_.data(), static_cast<size_t>(p - buffer_.data())));
+    out_.Commit(p);
   }
 
   void AreaEnded(const AreaRef& area, AreaStatus status, const AreaTotals&) override {
@@ -97,7 +96,6 @@ class JsonlFormat : public ReportFormat {
   View view_ = View::Files;
   std::string line_;  // reused, so its room is kept from line to line
   std::string file_prefix_;
-  std::string buffer_;
 };
 
 }  // namespace
