@@ -1,13 +1,48 @@
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/descriptor_write.h"
 #include "platform/replace_file.h"
 
+namespace {
+
+// The new file's name for the signal handlers: a run ended by Ctrl-C,
+// SIGTERM, SIGHUP or SIGQUIT removes it, then ends as the signal would.
+char pending_name[4096];
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void RemoveAndDie(int signal_number) {
+  if (pending_name[0] != '\0') ::unlink(pending_name);
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
+}
+
+void Remember(const std::string& name) {
+  sigset_t all, old;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &old);
+  size_t n = name.size() < sizeof pending_name - 1 ? name.size() : 0;  // a longer name is not cleaned up
+  std::memcpy(pending_name, name.data(), n);
+  pending_name[n] = '\0';
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+}  // namespace
+
 int CreateReplacement(ReplacementFile& file, const std::string& path) {
   file = ReplacementFile{};
-  return CreatePendingFile(path, &file.pending);
+  if (int err = CreatePendingFile(path, &file.pending); err != 0) return err;
+  Remember(file.pending.path);
+  for (int s : kCleanedSignals) {
+    struct sigaction action {};
+    action.sa_handler = RemoveAndDie;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(s, &action, nullptr);
+  }
+  return 0;
 }
 
 int WriteReplacement(ReplacementFile& file, const char* data, size_t size) {
@@ -19,6 +54,7 @@ int CommitReplacement(ReplacementFile& file) {
   file.pending.fd = -1;
   if (err == 0) err = PublishPendingFile(file.pending);
   if (err != 0) ::unlink(file.pending.path.c_str());
+  Remember("");
   return err;
 }
 
@@ -26,4 +62,5 @@ void DiscardReplacement(ReplacementFile& file) {
   if (file.pending.fd >= 0) ::close(file.pending.fd);
   file.pending.fd = -1;
   if (!file.pending.path.empty() && !file.pending.published) ::unlink(file.pending.path.c_str());
+  Remember("");
 }
