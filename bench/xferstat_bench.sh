@@ -45,7 +45,8 @@ echo
 echo "xferstat on the large BBS ($entries entries), processor time, median of $rounds"
 printf '  cat of the listings   %6.3f s\n' "$cpu_cat"
 printf '  read floor            %6.3f s\n' "$cpu_floor"
-printf '  xferby (SAM SPADE)    %6.3f s\n' "$cpu_xferby"
+printf '  xferby (SAM SPADE)    %6.3f s  (%sx floor)\n' "$cpu_xferby" \
+  "$(awk -v a="$cpu_xferby" -v b="$cpu_floor" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
 verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print ((v <= g) ? "met" : "NOT MET") }'; }
 line() {  # LABEL NAME BASE_NAME BASE GOAL
   local cpu; cpu=$(median "$2" 1)
