@@ -3,6 +3,7 @@
 #include "platform/stderr_line.h"
 
 #include "platform/std_streams.h"
+#include "platform/terminal_text.h"
 
 namespace {
 
@@ -60,6 +61,22 @@ std::string EscapeControlCodes(const std::string& bytes) {
   return out;
 }
 
+std::string EscapeAllButAscii(const std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += c;
+    } else {
+      AppendEscaped(out, byte);
+    }
+  }
+  return out;
+}
+
 void WriteStandardErrorLine(const std::string& message) {
-  WriteStandardError("xferby: " + EscapeControlCodes(message) + "\n");
+  bool eight_bit_terminal = StandardErrorIsTerminal() && !TerminalGlyphs().utf8;
+  std::string escaped = eight_bit_terminal ? EscapeAllButAscii(message) : EscapeControlCodes(message);
+  WriteStandardError("xferby: " + escaped + "\n");
 }

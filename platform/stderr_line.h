@@ -11,6 +11,13 @@
 // UTF-8 characters pass as they are.
 std::string EscapeControlCodes(const std::string& bytes);
 
+// `bytes` with every byte but printable ASCII shown as \xHH. For a terminal
+// whose locale is not UTF-8: it takes a byte 0x80-0x9F as a C1 control even
+// where that byte is part of a UTF-8 character.
+std::string EscapeAllButAscii(const std::string& bytes);
+
 // Writes "xferby: ", the escaped `message` and a line feed to standard
-// error in one write. Nothing happens when standard error is closed.
+// error in one write: escaped with EscapeAllButAscii when standard error is
+// a terminal whose locale is not UTF-8, otherwise with EscapeControlCodes.
+// Nothing happens when standard error is closed.
 void WriteStandardErrorLine(const std::string& message);
