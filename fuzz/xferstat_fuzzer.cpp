@@ -6,6 +6,9 @@
 // chooses the view (bits 2-3), --include-skipped (bit 4), and whether the
 // text of the first piece is an uploader name (bit 5) or a pattern (bit 6).
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -21,6 +24,7 @@
 #include "tests/xferstat/csv_reader.h"
 #include "tools/fixture_writer.h"
 #include "xferstat/html_check.h"
+#include "xferstat/argument_text.h"
 #include "xferstat/options.h"
 #include "xferstat/output_stream.h"
 #include "xferstat/run.h"
@@ -93,7 +97,15 @@ Outcome RunFormat(const Options& base, const char* format, bool check_data_path,
   options.format = format;
   Outcome outcome;
   OutputStream out(AppendToString, &outcome.out);
+  // The run's own failure lines (a missing FBOARDS.DAT) would fill the
+  // log; standard error is /dev/null meanwhile.
+  int saved_stderr = ::dup(STDERR_FILENO);
+  int null_fd = ::open("/dev/null", O_WRONLY);
+  ::dup2(null_fd, STDERR_FILENO);
   outcome.exit_code = RunXferstat(options, &out);
+  ::dup2(saved_stderr, STDERR_FILENO);
+  ::close(null_fd);
+  ::close(saved_stderr);
   out.Flush();
   FUZZ_CHECK(memory.OpenCount() == 0);
   EndFuzzRun();
@@ -154,8 +166,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.include_skipped = (control & kIncludeSkipped) != 0;
   options.view = static_cast<View>((control >> 2) & 3);
   if (options.view == View::Top) options.top_count = name.size() % 4;
-  if ((control & kNameIsUser) != 0) options.users.push_back(name);
-  if ((control & kNameIsPattern) != 0) options.matches.push_back(name);
+  // A name code page 437 cannot hold is a usage error, tested elsewhere;
+  // here it would only fill the log with its message.
+  Text cp437;
+  const bool name_usable = Utf8ToCp437(name, &cp437);
+  if ((control & kNameIsUser) != 0 && name_usable) options.users.push_back(name);
+  if ((control & kNameIsPattern) != 0 && name_usable) options.matches.push_back(name);
 
   const bool check = (control & kWalkCheckDataPath) != 0;
   const bool missing = (control & kWalkAreaListMissing) != 0;
