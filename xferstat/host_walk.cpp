@@ -68,6 +68,7 @@ void WalkListing(const AreaRef& area, const Selection& selection, WalkObserver& 
   for (const Text& k : selection.keys) sieves.push_back(MakeUploaderSieve(k));
   // The key in 8-byte words, zero after its bytes (see UpperCaseKey).
   alignas(8) char key[kKeyRoom] = {};
+  WalkObserver& entries_to = observer.EntryObserver();
   int err = 0;
   RecordLoopEnd end = ReadEachRecord(listing, &err, [&](const uint8_t* record) {
     ++entries;
@@ -81,7 +82,7 @@ void WalkListing(const AreaRef& area, const Selection& selection, WalkObserver& 
                             FieldLength(record, kFileNameOffset, kFileNameRoom));
       if (!EntrySelected(selection, k, name)) return;
     }
-    observer.Entry(area, EntryRecord{record, k, hash});
+    entries_to.Entry(area, EntryRecord{record, k, hash});
   });
   // A short last record has no system reason: 0 says so.
   int reason = err == kDosDiskReadError ? 0 : listing.last_errno;

@@ -27,6 +27,9 @@ class WalkObserver {
   // when the walk began.
   virtual void AreaBegun(const AreaRef& area, int64_t area_index, int64_t areas_total) = 0;
   virtual void Entry(const AreaRef& area, const EntryRecord& entry) = 0;
+  // Where the walk sends the entries: this observer, or one it passes
+  // them to unchanged (asked once per listing, to save a call per entry).
+  virtual WalkObserver& EntryObserver() { return *this; }
   // `entries` is the number of records read; for a listing that could
   // not be read, `sys_errno` is the system's reason.
   virtual void AreaEnded(const AreaRef& area, AreaStatus status, int64_t entries, int sys_errno) = 0;

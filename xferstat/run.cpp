@@ -145,6 +145,7 @@ class RunObserver : public WalkObserver {
   }
 
   void Entry(const AreaRef& area, const EntryRecord& entry) override { view_.Entry(area, entry); }
+  WalkObserver& EntryObserver() override { return view_; }
 
   void AreaEnded(const AreaRef& area, AreaStatus status, int64_t entries, int sys_errno) override {
     progress_.entries += entries;

@@ -18,9 +18,6 @@ void FillFileRow(const EntryRecord& entry, FileRow* row) {
   AssignField(row->uploader, entry.bytes, kUploaderOffset, kUploaderRoom);
 }
 
-int64_t EntryBytes(const EntryRecord& entry) {
-  return (entry.bytes[kBlocksOffset] | entry.bytes[kBlocksOffset + 1] << 8) * kBlockBytes;
-}
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "report/dir_entry.h"
 #include "xferstat/host_walk.h"
 #include "xferstat/report_events.h"
 
@@ -26,6 +27,8 @@ std::unique_ptr<ViewObserver> MakeDupesView(ReportFormat& format);
 // A selected entry as the formats see it, filled into `*row`.
 void FillFileRow(const EntryRecord& entry, FileRow* row);
 // Its size: blocks x 128.
-int64_t EntryBytes(const EntryRecord& entry);
+inline int64_t EntryBytes(const EntryRecord& entry) {
+  return (entry.bytes[kBlocksOffset] | entry.bytes[kBlocksOffset + 1] << 8) * kBlockBytes;
+}
 // The file name upper-cased, as dupes compares names.
 Text EntryNameKey(const EntryRecord& entry);
