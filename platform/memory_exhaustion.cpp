@@ -10,6 +10,7 @@
 #include <new>
 
 #include "platform/dos_files.h"
+#include "platform/read_ahead.h"
 #include "platform/run_end.h"
 
 namespace {
@@ -21,7 +22,12 @@ constexpr size_t kReserveBytes = 64 * 1024;
 char* reserve = nullptr;
 bool console_started = false;
 
-void OnAllocationFailure() { EndRunOutOfMemory(); }
+// A read-ahead thread only warms the cache: its failure is thrown back to
+// it, which stops the read-ahead; the run's end belongs to the main thread.
+void OnAllocationFailure() {
+  if (OnReadAheadThread()) throw std::bad_alloc();
+  EndRunOutOfMemory();
+}
 
 // Installed before any other static object of the program is built and
 // before main, whose first allocations may fail as well; until the console

@@ -3,6 +3,7 @@
 #include "platform/read_ahead.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +14,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
-#include <thread>
+#include <new>
 
 #include "platform/dos_path.h"
 
@@ -27,10 +28,14 @@ constexpr size_t kMaxWaiting = 512;
 // the walk through the rest, so a long look ahead over large files does not
 // fill memory with what the walk reaches only much later.
 constexpr off_t kHintBytes = 512 * 1024;
+// A worker only opens, hints and closes: a small stack keeps eight of them
+// within a tight address-space limit.
+constexpr size_t kStackBytes = 256 * 1024;
 
 enum Phase : int { kUnread, kWaiting, kActive, kOff };
 std::atomic<int> phase{kUnread};
 void (*observer_for_test)(const std::string&) = nullptr;
+thread_local bool on_read_ahead_thread = false;
 
 int PhaseNow() {
   int p = phase.load(std::memory_order_relaxed);
@@ -76,7 +81,16 @@ void Warm(const std::string& dos_name) {
   ::close(fd);
 }
 
-void Work(Workers& w) {
+// Read-ahead stays off for the rest of the run; called with the lock held.
+void StopWith(Workers& w) {
+  w.stopped = true;
+  w.waiting.clear();
+  phase.store(kOff);
+}
+
+void* Work(void* workers) {
+  on_read_ahead_thread = true;
+  Workers& w = *static_cast<Workers*>(workers);
   std::unique_lock<std::mutex> hold(w.lock);
   for (;;) {
     w.work.wait(hold, [&w] { return !w.waiting.empty(); });
@@ -84,8 +98,16 @@ void Work(Workers& w) {
     w.waiting.pop_front();
     ++w.busy;
     hold.unlock();
-    Warm(name);
+    // Memory that runs out here ends the read-ahead, never the run: the
+    // walk goes on without it and meets the shortage itself if it is real.
+    bool out_of_memory = false;
+    try {
+      Warm(name);
+    } catch (const std::bad_alloc&) {
+      out_of_memory = true;
+    }
     hold.lock();
+    if (out_of_memory) StopWith(w);
     --w.busy;
     ++w.done;
     if (w.busy == 0 && w.waiting.empty()) w.idle.notify_all();
@@ -93,19 +115,35 @@ void Work(Workers& w) {
 }
 
 // The threads take no signal: every signal reaches the main thread, which
-// acts on it as it always has.
+// acts on it as it always has. Threads that cannot be made (a process or
+// address-space limit) leave the read-ahead to those that could; with none,
+// it is off.
 void StartWorkers(Workers& w) {
   sigset_t all, previous;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &previous);
-  for (int i = 0; i < kThreads; ++i) std::thread(Work, std::ref(w)).detach();
+  pthread_attr_t attributes;
+  int made = 0;
+  if (pthread_attr_init(&attributes) == 0) {
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_attr_setstacksize(&attributes, kStackBytes);
+    for (int i = 0; i < kThreads; ++i) {
+      pthread_t thread;
+      if (pthread_create(&thread, &attributes, Work, &w) != 0) break;
+      ++made;
+    }
+    pthread_attr_destroy(&attributes);
+  }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   w.started = true;
+  if (made == 0) StopWith(w);
 }
 
 }  // namespace
 
 bool ReadAheadWanted() { return PhaseNow() == kActive; }
+
+bool OnReadAheadThread() { return on_read_ahead_thread; }
 
 void ReadAheadFile(const std::string& dos_name) {
   if (PhaseNow() != kActive) return;
@@ -113,7 +151,10 @@ void ReadAheadFile(const std::string& dos_name) {
   Workers& w = TheWorkers();
   std::lock_guard<std::mutex> hold(w.lock);
   if (w.stopped || w.waiting.size() >= kMaxWaiting) return;
-  if (!w.started) StartWorkers(w);
+  if (!w.started) {
+    StartWorkers(w);
+    if (w.stopped) return;
+  }
   w.waiting.push_back(dos_name.substr(0, std::min(dos_name.size(), kDosNameLimit)));
   w.work.notify_one();
 }

@@ -17,6 +17,9 @@ enum class ReadAheadMode { Auto, Off, On };
 // Whether the walk should hand on the names it will open: read-ahead is on,
 // or a read found its data not in memory. Cheap: one load.
 bool ReadAheadWanted();
+// Whether the calling thread is one of the read-ahead threads, whose
+// allocation failures end the read-ahead instead of the run.
+bool OnReadAheadThread();
 // Hands on a DOS name (cut to 79 characters) the walk will open soon.
 // Dropped when the threads already have many waiting.
 void ReadAheadFile(const std::string& dos_name);

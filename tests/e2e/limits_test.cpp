@@ -26,6 +26,7 @@ struct LimitsBbs {
   std::string root = MakeTempDir();
   std::string run = root + "/run";
   std::string report = run + "/XFERBY.TXT";
+  const char* read_ahead = nullptr;  // XFERBY_READ_AHEAD, when set
 
   LimitsBbs() {
     WriteHostFile(root + "/c/BBS/STATUS.DAT", StatusRecordBytes({"C:\\BBS\\", "C:\\BBS\\", "C:\\BBS\\DATA\\", 0}));
@@ -39,6 +40,7 @@ struct LimitsBbs {
     ProcessOptions options;
     options.args = {"C:\\BBS"};
     options.env = {{"XFERBY_DRIVE_C", root + "/c"}, {"XFERBY_NO_DELAY", "1"}};
+    if (read_ahead != nullptr) options.env.push_back({"XFERBY_READ_AHEAD", read_ahead});
     options.cwd = run;
     options.input = "H\nJOHN DOE\n";
     options.timeout_ms = 20000;
@@ -160,9 +162,15 @@ TEST(ResourceLimits, TooFewDescriptorsForAListingEndTheRunWithError4) {
 // well above what it needs: once the program's own code runs, every run
 // ends with the whole report or with DOS error 8 and its line, never with
 // a crash or an abort.
-TEST(ResourceLimits, MemoryExhaustionEndsWithError8) {
+// With read-ahead on from the start its threads are wanted at the first
+// listing: a limit that leaves no room for them costs the read-ahead, not
+// the run.
+class MemoryLimits : public testing::TestWithParam<const char*> {};
+
+TEST_P(MemoryLimits, MemoryExhaustionEndsWithError8) {
   if (kSanitized) GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
   LimitsBbs bbs;
+  bbs.read_ahead = GetParam();
   bool program_ran = false;  // a limit high enough for the program's own code to run
   int exhausted = 0;
   bool finished = false;
@@ -188,5 +196,8 @@ TEST(ResourceLimits, MemoryExhaustionEndsWithError8) {
   EXPECT_GT(exhausted, 0) << "no limit ran the program out of memory";
   EXPECT_TRUE(finished) << "no limit was enough to finish";
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadAhead, MemoryLimits, testing::Values("off", "on"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
