@@ -222,6 +222,7 @@ bool Warm(Bench& b, const char* name, const char* label) {
 // strace -f -c over a whole run: the calls of every thread, summed; -1
 // when the run failed.
 long CountCalls(const Bench& b, const std::string& host) {
+  RunXferby(b, host, "");  // warm: the cold benchmark may have left it evicted
   const std::string out = RunDir(host) + "/strace.txt";
   Times t = RunChild({"/usr/bin/env", "strace", "-f", "-qq", "-c", "-o", out, b.xferby, "C:\\BBS"}, RunDir(host),
                      {{"XFERBY_DRIVE_C", host + "/c"}, {"XFERBY_NO_DELAY", "1"}});

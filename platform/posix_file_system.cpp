@@ -30,13 +30,14 @@ class PosixFileSystem : public FileSystem {
     // saves a look-up per component. On a host whose names needed matching
     // the last time, matching comes first: it takes the name as written
     // when that exists, and saves the open that would fail.
-    std::string path;
-    int fd = -1;
-    if (!names_needed_matching_ && DosNameToExactHostPath(dos_name, &path)) fd = ::open(path.c_str(), flags);
-    if (fd < 0) {
-      std::string exact;
+    std::string exact, path;
+    const bool as_written = DosNameToExactHostPath(dos_name, &exact);
+    int fd = as_written && !names_needed_matching_ ? ::open(exact.c_str(), flags) : -1;
+    if (fd >= 0) {
+      path = exact;
+    } else {
       if (!DosNameToHostPath(dos_name, &path)) return ENOENT;
-      names_needed_matching_ = DosNameToExactHostPath(dos_name, &exact) && exact != path;
+      names_needed_matching_ = as_written && exact != path;
       fd = ::open(path.c_str(), flags);
     }
     // The read-ahead threads hold a few descriptors for a moment: when
