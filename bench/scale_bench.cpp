@@ -221,15 +221,26 @@ bool Warm(Bench& b, const char* name, const char* label) {
 
 // strace -f -c over a whole run: the calls of every thread, summed; -1
 // when the run failed.
+// A run that met a page out of memory (read-ahead started: fadvise64 in the
+// count) is tried again, up to three times, after a run that warms the host.
 long CountCalls(const Bench& b, const std::string& host) {
-  RunXferby(b, host, "");  // warm: the cold benchmark may have left it evicted
   const std::string out = RunDir(host) + "/strace.txt";
-  Times t = RunChild({"/usr/bin/env", "strace", "-f", "-qq", "-c", "-o", out, b.xferby, "C:\\BBS"}, RunDir(host),
-                     {{"XFERBY_DRIVE_C", host + "/c"}, {"XFERBY_NO_DELAY", "1"}});
-  std::ifstream in(out);
+  Times t;
   std::string line, total;
-  while (std::getline(in, line))
-    if (line.find("total") != std::string::npos) total = line;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    RunXferby(b, host, "");
+    t = RunChild({"/usr/bin/env", "strace", "-f", "-qq", "-c", "-o", out, b.xferby, "C:\\BBS"}, RunDir(host),
+                 {{"XFERBY_DRIVE_C", host + "/c"}, {"XFERBY_NO_DELAY", "1"}});
+    std::ifstream in(out);
+    bool read_ahead = false;
+    total.clear();
+    while (std::getline(in, line)) {
+      if (line.find("total") != std::string::npos) total = line;
+      if (line.find("fadvise64") != std::string::npos) read_ahead = true;
+    }
+    if (!read_ahead) break;
+    std::printf("  (%s: a page was out of memory, read-ahead started; counted again)\n", host.c_str());
+  }
   // "100.00  seconds  usecs/call  calls  [errors]  total"
   std::istringstream fields(total);
   std::string column;
