@@ -11,11 +11,12 @@ enum class RecordLoopEnd {
   ReadFailed,       // a read failed or a last record was short: *err holds it
 };
 
-// Calls `visit(const uint8_t* record)` for each whole record. The records
-// already buffered behind a read are taken with it, so most records cost
-// neither a test nor a read call. A record stays valid only during its visit.
-template <class Visit>
-RecordLoopEnd ReadEachRecord(RecordFile& file, int* err, Visit&& visit) {
+// Calls `visit(const uint8_t* first, size_t count)` for each run of whole
+// records: the one just read and those already buffered behind it, which
+// follow each other from `first`, so most records cost neither a test nor a
+// read call. The records stay valid only during the visit.
+template <class VisitRun>
+RecordLoopEnd ReadEachRun(RecordFile& file, int* err, VisitRun&& visit) {
   for (;;) {
     bool at_end = false;
     if ((*err = AtEndOfFile(file, &at_end)) != 0) return RecordLoopEnd::SizeQueryFailed;
@@ -23,7 +24,15 @@ RecordLoopEnd ReadEachRecord(RecordFile& file, int* err, Visit&& visit) {
     const uint8_t* record = nullptr;
     if ((*err = ReadRecordInPlace(file, &record)) != 0) return RecordLoopEnd::ReadFailed;
     const uint8_t* rest = nullptr;
-    size_t count = 1 + TakeBufferedRecords(file, &rest);
-    for (size_t i = 0; i < count; ++i, record += file.record_size) visit(record);
+    visit(record, 1 + TakeBufferedRecords(file, &rest));
   }
+}
+
+// Calls `visit(const uint8_t* record)` for each whole record, in place.
+template <class Visit>
+RecordLoopEnd ReadEachRecord(RecordFile& file, int* err, Visit&& visit) {
+  const size_t size = file.record_size;
+  return ReadEachRun(file, err, [&](const uint8_t* record, size_t count) {
+    for (size_t i = 0; i < count; ++i, record += size) visit(record);
+  });
 }

@@ -50,8 +50,7 @@ void ScanAreaListing(const Text& listing_path, const Text& uploader_name, const 
   // Only a match is copied out of the buffer.
   Text lines;
   int err = 0;
-  RecordLoopEnd end = ReadEachRecord(listing, &err, [&](const uint8_t* record) {
-    if (!MayBeUploader(record, sieve) || !UploaderIs(record, name)) return;
+  auto take = [&](const uint8_t* record) {
     DirEntry entry;
     std::memcpy(entry.bytes, record, kDirEntryBytes);
     lines.clear();
@@ -64,6 +63,12 @@ void ScanAreaListing(const Text& listing_path, const Text& uploader_name, const 
     WriteReport(report, lines);
     bytes += size;
     files += 1;
+  };
+  RecordLoopEnd end = ReadEachRun(listing, &err, [&](const uint8_t* first, size_t count) {
+    const uint8_t* const last = first + count * kDirEntryBytes;
+    for (const uint8_t* r = NextMayBeUploader(first, last, sieve); r < last;
+         r = NextMayBeUploader(r + kDirEntryBytes, last, sieve))
+      if (UploaderIs(r, name)) take(r);
   });
   if (end == RecordLoopEnd::SizeQueryFailed) EndRunOnFileError(err, listing.name, listing.last_errno);
   if (end == RecordLoopEnd::ReadFailed) FailRead(listing, short_name, err);

@@ -67,7 +67,25 @@ inline UploaderSieve MakeUploaderSieve(const Text& name) {
   return sieve;
 }
 
+inline uint16_t SieveKey(const uint8_t* record) {
+  return static_cast<uint16_t>(record[kUploaderOffset] | (record[kUploaderOffset + 1] | 0x20) << 8);
+}
+
 inline bool MayBeUploader(const uint8_t* record, const UploaderSieve& sieve) {
-  uint16_t key = static_cast<uint16_t>(record[kUploaderOffset] | (record[kUploaderOffset + 1] | 0x20) << 8);
-  return sieve.passes_all || key == sieve.wanted;
+  return sieve.passes_all || SieveKey(record) == sieve.wanted;
+}
+
+// The first record from `record` on, before `end`, that passes the first
+// test (`end` when none does): four records are tested together, with one
+// branch, so a run of other uploaders costs a quarter of the branches.
+inline const uint8_t* NextMayBeUploader(const uint8_t* record, const uint8_t* end, const UploaderSieve& sieve) {
+  if (sieve.passes_all) return record;
+  constexpr size_t s = kDirEntryBytes;
+  const uint16_t w = sieve.wanted;
+  while (static_cast<size_t>(end - record) >= 4 * s &&
+         ((SieveKey(record) == w) | (SieveKey(record + s) == w) | (SieveKey(record + 2 * s) == w) |
+          (SieveKey(record + 3 * s) == w)) == 0)
+    record += 4 * s;
+  while (record < end && SieveKey(record) != w) record += s;
+  return record;
 }
