@@ -96,11 +96,29 @@ Indexes& TheIndexes() {
 
 }  // namespace
 
-bool MatchDirectoryEntry(const std::string& dir_name, const std::string& name, std::string* entry) {
+namespace {
+
+// The entry `index` gives for `name`, false when it has none.
+bool Lookup(const DirectoryIndex& index, const std::string& name, std::string* entry) {
+  auto found = index.first_by_upper.find(UpperAscii(name));
+  if (found == index.first_by_upper.end()) return false;
+  *entry = (found->second == name || index.shared.count(name) != 0) ? name : found->second;
+  return true;
+}
+
+}  // namespace
+
+bool MatchDirectoryEntry(const std::string& dir_name, const std::string& name, std::string* entry,
+                         bool trust_a_match) {
   const std::string dir = dir_name.empty() ? "." : dir_name;
+  Indexes& indexes = TheIndexes();
+  if (trust_a_match) {
+    std::lock_guard<std::mutex> hold(indexes.lock);
+    auto it = indexes.by_dir.find(dir);
+    if (it != indexes.by_dir.end() && it->second.trusted && Lookup(it->second, name, entry)) return true;
+  }
   DirectoryState state;
   if (!StateOf(dir, &state)) return false;
-  Indexes& indexes = TheIndexes();
   std::lock_guard<std::mutex> hold(indexes.lock);
   DirectoryIndex& index = indexes.by_dir[dir];
   if (!index.trusted || !(index.state == state)) {
@@ -110,10 +128,7 @@ bool MatchDirectoryEntry(const std::string& dir_name, const std::string& name, s
       return false;
     }
   }
-  auto found = index.first_by_upper.find(UpperAscii(name));
-  if (found == index.first_by_upper.end()) return false;
-  *entry = (found->second == name || index.shared.count(name) != 0) ? name : found->second;
-  return true;
+  return Lookup(index, name, entry);
 }
 
 long DirectoryReadsForTest() {

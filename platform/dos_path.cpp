@@ -29,10 +29,10 @@ std::string Join(const std::string& dir, const std::string& name) {
 // The entry of `dir` that `name` means: itself when it exists, otherwise the
 // first entry in byte order equal to it without regard to ASCII case; as
 // written when there is none.
-std::string MatchComponent(const std::string& dir, const std::string& name) {
+std::string MatchComponent(const std::string& dir, const std::string& name, bool trust_a_match) {
   if (name == "." || name == "..") return name;
   std::string entry;
-  return MatchDirectoryEntry(dir, name, &entry) ? entry : name;
+  return MatchDirectoryEntry(dir, name, &entry, trust_a_match) ? entry : name;
 }
 
 }  // namespace
@@ -66,7 +66,11 @@ DosPathParts SplitDosName(const std::string& dos_name,
 
 namespace {
 
-bool ToHostPath(const std::string& dos_name, bool match_case, std::string* host_path) {
+enum class Matching { None, TrustDirectories, AskEveryDirectory };
+
+// With TrustDirectories, the directories on the way are taken from the
+// index as matched before; the last component's directory is always asked.
+bool ToHostPath(const std::string& dos_name, Matching matching, std::string* host_path) {
   std::string name = dos_name.substr(0, std::min(dos_name.size(), kDosNameLimit));
   // A NUL byte cannot be part of a host path; cutting there would name
   // another file. Past the 79th character it is not part of the name.
@@ -74,8 +78,11 @@ bool ToHostPath(const std::string& dos_name, bool match_case, std::string* host_
   DosPathParts parts = SplitDosName(name, DriveFromEnvironment);
   if (!parts.ok) return false;
   std::string path = parts.root;
-  for (const std::string& c : parts.components)
-    path = Join(path, match_case ? MatchComponent(path, c) : c);
+  for (size_t i = 0; i < parts.components.size(); ++i) {
+    const std::string& c = parts.components[i];
+    const bool trust = matching == Matching::TrustDirectories && i + 1 < parts.components.size();
+    path = Join(path, matching == Matching::None ? c : MatchComponent(path, c, trust));
+  }
   if (path.empty()) path = ".";
   *host_path = path;
   return true;
@@ -84,9 +91,13 @@ bool ToHostPath(const std::string& dos_name, bool match_case, std::string* host_
 }  // namespace
 
 bool DosNameToHostPath(const std::string& dos_name, std::string* host_path) {
-  return ToHostPath(dos_name, true, host_path);
+  return ToHostPath(dos_name, Matching::TrustDirectories, host_path);
+}
+
+bool DosNameToCheckedHostPath(const std::string& dos_name, std::string* host_path) {
+  return ToHostPath(dos_name, Matching::AskEveryDirectory, host_path);
 }
 
 bool DosNameToExactHostPath(const std::string& dos_name, std::string* host_path) {
-  return ToHostPath(dos_name, false, host_path);
+  return ToHostPath(dos_name, Matching::None, host_path);
 }

@@ -25,7 +25,13 @@ DosPathParts SplitDosName(const std::string& dos_name,
 // first case-insensitive match in byte order). A component with no match is
 // kept as written, so the open that follows fails as a missing file does.
 // Returns false for a drive letter that has no XFERBY_DRIVE_X variable.
+// The directories on the way are taken as matched before while their index
+// still matches them; the directory of the last component is asked at
+// every call (see platform/directory_index.h).
 bool DosNameToHostPath(const std::string& dos_name, std::string* host_path);
+// The same with every directory on the way asked whether it changed: for
+// an open that failed on a path matched from the index.
+bool DosNameToCheckedHostPath(const std::string& dos_name, std::string* host_path);
 
 // The same host path with every component as written, looking at no
 // directory: what DosNameToHostPath gives whenever that path exists, so an

@@ -39,6 +39,17 @@ class PosixFileSystem : public FileSystem {
       if (!DosNameToHostPath(dos_name, &path)) return ENOENT;
       names_needed_matching_ = as_written && exact != path;
       fd = ::open(path.c_str(), flags);
+      // A directory on the way may have changed since it was matched.
+      std::string checked;
+      if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        int open_errno = errno;
+        if (DosNameToCheckedHostPath(dos_name, &checked) && checked != path) {
+          path = checked;
+          fd = ::open(path.c_str(), flags);
+        } else {
+          errno = open_errno;
+        }
+      }
     }
     // The read-ahead threads hold a few descriptors for a moment: when
     // they are what is lacking, they stop and the open is tried again.

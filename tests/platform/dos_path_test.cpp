@@ -183,6 +183,18 @@ TEST_F(HostPathTest, NamesCreatedAfterTheirDirectoryWasIndexedAreFound) {
   EXPECT_EQ(HostPath("C:\\FILES\\LATEST.DIR"), dir + "/files/latest.dir");
 }
 
+TEST_F(HostPathTest, DirectoryRenamedAfterItWasMatchedIsMatchedAgainAtTheOpen) {
+  Touch("files/area1.dir");
+  AgeDirectory(dir + "/files");
+  AgeDirectory(dir);
+  EXPECT_EQ(Open("C:\\FILES\\AREA1.DIR"), 0);  // FILES matched to files, from now on from the index
+  ASSERT_EQ(::rename((dir + "/files").c_str(), (dir + "/Files").c_str()), 0);
+  EXPECT_EQ(Open("C:\\FILES\\AREA1.DIR"), 0);
+  EXPECT_EQ(HostPath("C:\\FILES\\AREA1.DIR"), dir + "/Files/area1.dir");
+  ASSERT_EQ(::rename((dir + "/Files").c_str(), (dir + "/gone").c_str()), 0);
+  EXPECT_EQ(Open("C:\\FILES\\AREA1.DIR"), kDosFileNotFound) << "missing, as it was before";
+}
+
 TEST_F(HostPathTest, IndexedDirectoryStillTakesExactCaseFirstThenTheFirstInByteOrder) {
   Touch("m/status.dat");
   Touch("m/Status.dat");
