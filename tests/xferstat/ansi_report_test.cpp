@@ -21,7 +21,7 @@ ProcessResult RunIn(const std::string& program, const std::string& cwd, const st
                     std::vector<std::string> args, const std::string& input = "") {
   ProcessOptions options;
   options.args = std::move(args);
-  options.env = {{"XFERBY_DRIVE_C", drive}};
+  options.env = {{"XFERBY_DRIVE_C", drive}, {"XFERBY_NO_DELAY", "1"}};
   options.cwd = cwd;
   options.input = input;
   return RunProcess(program, options);
