@@ -93,14 +93,12 @@ StatusRecord MakeStatus(bool check_data_path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<std::string> pieces =
-      SplitInput(std::string(reinterpret_cast<const char*>(data), size), kPieceSeparator);
-  if (pieces.size() < 2 || pieces[0].empty()) return 0;
-  uint8_t control = static_cast<uint8_t>(pieces[0][0]);
-  std::string uploader = pieces[0].substr(1);
-  const std::string& area_list = pieces[1];
-  std::vector<std::string> listings(pieces.begin() + 2,
-                                    pieces.begin() + static_cast<long>(std::min(pieces.size(), kMaxListings + 2)));
+  AreaWalkPieces input;
+  if (!ReadAreaWalkInput(data, size, &input)) return 0;
+  uint8_t control = input.control;
+  const std::string& uploader = input.uploader;
+  const std::string& area_list = input.area_list;
+  const std::vector<std::string>& listings = input.listings;
 
   StatusRecord status = MakeStatus((control & kWalkCheckDataPath) != 0);
   bool area_list_missing = (control & kWalkAreaListMissing) != 0;

@@ -1,5 +1,9 @@
 #include "fuzz/fuzz_inputs.h"
 
+#include <algorithm>
+
+#include "fuzz/fuzz_harness.h"
+
 namespace {
 
 void AppendWord32(std::string& out, uint32_t value) {
@@ -54,4 +58,16 @@ uint32_t ReadInputWord32(const std::string& data, size_t offset) {
   for (size_t i = 0; i < 4; ++i)
     if (offset + i < data.size()) value |= static_cast<uint32_t>(static_cast<uint8_t>(data[offset + i])) << (8 * i);
   return value;
+}
+
+bool ReadAreaWalkInput(const uint8_t* data, size_t size, AreaWalkPieces* out) {
+  std::vector<std::string> pieces =
+      SplitInput(std::string(reinterpret_cast<const char*>(data), size), kPieceSeparator);
+  if (pieces.size() < 2 || pieces[0].empty()) return false;
+  out->control = static_cast<uint8_t>(pieces[0][0]);
+  out->uploader = pieces[0].substr(1);
+  out->area_list = pieces[1];
+  out->listings.assign(pieces.begin() + 2,
+                       pieces.begin() + static_cast<long>(std::min(pieces.size(), kMaxListings + 2)));
+  return true;
 }

@@ -57,6 +57,14 @@ constexpr size_t kMaxListings = 4;
 inline const char kPieceSeparator[] = "\xF7XFERBY\xF7";
 std::string AreaWalkInput(uint8_t control, const std::string& uploader, const std::string& area_list,
                           const std::vector<std::string>& listings);
+// The pieces of such an input; false when it has too few to be one.
+struct AreaWalkPieces {
+  uint8_t control = 0;
+  std::string uploader;
+  std::string area_list;
+  std::vector<std::string> listings;  // at most kMaxListings
+};
+bool ReadAreaWalkInput(const uint8_t* data, size_t size, AreaWalkPieces* pieces);
 
 // Reads the little-endian 32-bit number at `offset` (0 past the end).
 uint32_t ReadInputWord32(const std::string& data, size_t offset);

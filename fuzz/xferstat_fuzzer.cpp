@@ -151,13 +151,11 @@ int64_t JsonlTotal(const std::string& out) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<std::string> pieces =
-      SplitInput(std::string(reinterpret_cast<const char*>(data), size), kPieceSeparator);
-  if (pieces.size() < 2 || pieces[0].empty()) return 0;
-  uint8_t control = static_cast<uint8_t>(pieces[0][0]);
-  std::string name = pieces[0].substr(1);
-  std::vector<std::string> listings(pieces.begin() + 2,
-                                    pieces.begin() + static_cast<long>(std::min(pieces.size(), kMaxListings + 2)));
+  AreaWalkPieces input;
+  if (!ReadAreaWalkInput(data, size, &input)) return 0;
+  const uint8_t control = input.control;
+  const std::string& name = input.uploader;
+  const std::vector<std::string>& listings = input.listings;
 
   Options options;
   options.data_dir = "C:\\BBS";
@@ -175,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const bool check = (control & kWalkCheckDataPath) != 0;
   const bool missing = (control & kWalkAreaListMissing) != 0;
-  Outcome json = RunFormat(options, "json", check, pieces[1], missing, listings);
+  Outcome json = RunFormat(options, "json", check, input.area_list, missing, listings);
   FUZZ_CHECK(json.exit_code >= 0 && json.exit_code <= 2);
   if (json.exit_code == 2) {
     // A name code page 437 cannot hold, or no FBOARDS.DAT: nothing written.
@@ -187,10 +185,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int64_t total = doc["total_files"].get<int64_t>();
   FUZZ_CHECK((total > 0) == (json.exit_code == 0));
 
-  Outcome jsonl = RunFormat(options, "jsonl", check, pieces[1], missing, listings);
+  Outcome jsonl = RunFormat(options, "jsonl", check, input.area_list, missing, listings);
   FUZZ_CHECK(jsonl.exit_code == json.exit_code && JsonlTotal(jsonl.out) == total);
 
-  Outcome csv = RunFormat(options, "csv", check, pieces[1], missing, listings);
+  Outcome csv = RunFormat(options, "csv", check, input.area_list, missing, listings);
   std::vector<std::vector<std::string>> rows;
   FUZZ_CHECK(ReadCsv(csv.out, &rows) && !rows.empty() && CleanUtf8(csv.out, true));
   for (const auto& row : rows) FUZZ_CHECK(row.size() == rows[0].size());
@@ -200,12 +198,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(file_rows == total);
   }
 
-  Outcome text = RunFormat(options, "text", check, pieces[1], missing, listings);
+  Outcome text = RunFormat(options, "text", check, input.area_list, missing, listings);
   FUZZ_CHECK(CleanUtf8(text.out, false));
   FUZZ_CHECK(text.out.find("Total: " + std::to_string(total) + (total == 1 ? " file," : " files,")) !=
              std::string::npos);
 
-  Outcome html = RunFormat(options, "html", check, pieces[1], missing, listings);
+  Outcome html = RunFormat(options, "html", check, input.area_list, missing, listings);
   FUZZ_CHECK(CleanUtf8(html.out, false));
   // Every '<' opens an element the writer makes, with only its attributes,
   // and every '&' begins a reference: no host text went out unescaped.
@@ -215,7 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The bulletin screen keeps host bytes as stored, as the report does;
   // it ends with its totals block.
-  Outcome ansi = RunFormat(options, "ansi", check, pieces[1], missing, listings);
+  Outcome ansi = RunFormat(options, "ansi", check, input.area_list, missing, listings);
   const std::string files_line = "Files\x1b[0;31m: \x1b[32m" + PadText(std::to_string(total), 10, true) + "\x1b[0m\r\n";
   FUZZ_CHECK(ansi.out.find(files_line) != std::string::npos);
   FUZZ_CHECK(ansi.out.size() >= 4 && ansi.out.compare(ansi.out.size() - 4, 4, "\r\n\r\n") == 0);
