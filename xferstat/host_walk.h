@@ -13,7 +13,7 @@
 // A selected entry, valid during the call only.
 struct EntryRecord {
   const uint8_t* bytes;  // the listing's 147-byte record
-  std::string_view key;  // the uploader field upper-cased
+  std::string_view key;  // the uploader field upper-cased, in zero-padded words (KeyTable::ForPadded)
   uint64_t key_hash;     // KeyHash(key)
 };
 

@@ -18,7 +18,7 @@ class AreasView : public ViewObserver {
     int64_t bytes = EntryBytes(entry);
     row_.files += 1;
     row_.bytes += bytes;
-    bool& seen = seen_.For(entry.key, entry.key_hash);
+    bool& seen = seen_.ForPadded(entry.key.data(), entry.key.size(), entry.key_hash);
     if (!seen) {
       seen = true;
       row_.uploaders += 1;

@@ -22,7 +22,7 @@ class TopView : public ViewObserver {
   void AreaBegun(const AreaRef&, int64_t area_index, int64_t) override { area_ = area_index; }
 
   void Entry(const AreaRef&, const EntryRecord& entry) override {
-    UploaderCount& c = counts_.For(entry.key, entry.key_hash);
+    UploaderCount& c = counts_.ForPadded(entry.key.data(), entry.key.size(), entry.key_hash);
     int64_t bytes = EntryBytes(entry);
     c.files += 1;
     c.bytes += bytes;
