@@ -70,25 +70,37 @@ enum class Matching { None, TrustDirectories, AskEveryDirectory };
 
 // With TrustDirectories, the directories on the way are taken from the
 // index as matched before; the last component's directory is always asked.
-bool ToHostPath(const std::string& dos_name, Matching matching, std::string* host_path) {
-  std::string name = dos_name.substr(0, std::min(dos_name.size(), kDosNameLimit));
-  // A NUL byte cannot be part of a host path; cutting there would name
-  // another file. Past the 79th character it is not part of the name.
-  if (name.find('\0') != std::string::npos) return false;
-  DosPathParts parts = SplitDosName(name, DriveFromEnvironment);
-  if (!parts.ok) return false;
+std::string PathOfParts(const DosPathParts& parts, Matching matching) {
   std::string path = parts.root;
   for (size_t i = 0; i < parts.components.size(); ++i) {
     const std::string& c = parts.components[i];
     const bool trust = matching == Matching::TrustDirectories && i + 1 < parts.components.size();
     path = Join(path, matching == Matching::None ? c : MatchComponent(path, c, trust));
   }
-  if (path.empty()) path = ".";
-  *host_path = path;
+  return path.empty() ? "." : path;
+}
+
+bool ToHostPath(const std::string& dos_name, Matching matching, std::string* host_path) {
+  DosPathParts parts;
+  if (!DosNameParts(dos_name, &parts)) return false;
+  *host_path = PathOfParts(parts, matching);
   return true;
 }
 
 }  // namespace
+
+bool DosNameParts(const std::string& dos_name, DosPathParts* parts) {
+  std::string name = dos_name.substr(0, std::min(dos_name.size(), kDosNameLimit));
+  // A NUL byte cannot be part of a host path; cutting there would name
+  // another file. Past the 79th character it is not part of the name.
+  if (name.find('\0') != std::string::npos) return false;
+  *parts = SplitDosName(name, DriveFromEnvironment);
+  return parts->ok;
+}
+
+std::string HostPathOfParts(const DosPathParts& parts, bool match_case) {
+  return PathOfParts(parts, match_case ? Matching::TrustDirectories : Matching::None);
+}
 
 bool DosNameToHostPath(const std::string& dos_name, std::string* host_path) {
   return ToHostPath(dos_name, Matching::TrustDirectories, host_path);

@@ -20,6 +20,15 @@ struct DosPathParts {
 DosPathParts SplitDosName(const std::string& dos_name,
                           bool (*drive_dir)(char letter, std::string* dir));
 
+// A DOS name's parts as an open uses them: cut to 79 characters, a NUL
+// refused, the drive's directory taken from the environment. False for a
+// name no open can find.
+bool DosNameParts(const std::string& dos_name, DosPathParts* parts);
+// The host path of such parts, each component as written or matched as
+// DosNameToHostPath matches it. Reads no environment variable, so another
+// thread may call it while the main thread changes the environment.
+std::string HostPathOfParts(const DosPathParts& parts, bool match_case);
+
 // Turns a DOS name into a host path, matching each component without regard
 // to case against the entries that exist (an exact match first, then the
 // first case-insensitive match in byte order). A component with no match is

@@ -52,7 +52,7 @@ struct Workers {
   std::mutex lock;
   std::condition_variable work;  // a name is waiting
   std::condition_variable idle;  // nothing waiting and nothing in hand
-  std::deque<std::string> waiting;
+  std::deque<DosPathParts> waiting;  // split by the walk's thread, which alone reads the environment
   int busy = 0;
   bool started = false;
   bool stopped = false;
@@ -65,16 +65,18 @@ Workers& TheWorkers() {
   return *workers;
 }
 
-int OpenForHint(const std::string& dos_name) {
+int OpenForHint(const DosPathParts& parts) {
+  if (!parts.ok) return -1;
   const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  std::string path;
-  int fd = DosNameToExactHostPath(dos_name, &path) ? ::open(path.c_str(), flags) : -1;
-  if (fd < 0 && errno == ENOENT && DosNameToHostPath(dos_name, &path)) fd = ::open(path.c_str(), flags);
-  return fd;
+  const std::string exact = HostPathOfParts(parts, false);
+  int fd = ::open(exact.c_str(), flags);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  const std::string matched = HostPathOfParts(parts, true);
+  return matched == exact ? -1 : ::open(matched.c_str(), flags);
 }
 
-void Warm(const std::string& dos_name) {
-  int fd = OpenForHint(dos_name);
+void Warm(const DosPathParts& parts) {
+  int fd = OpenForHint(parts);
   if (fd < 0) return;
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ::posix_fadvise(fd, 0, kHintBytes, POSIX_FADV_WILLNEED);
@@ -94,7 +96,7 @@ void* Work(void* workers) {
   std::unique_lock<std::mutex> hold(w.lock);
   for (;;) {
     w.work.wait(hold, [&w] { return !w.waiting.empty(); });
-    std::string name = std::move(w.waiting.front());
+    DosPathParts name = std::move(w.waiting.front());
     w.waiting.pop_front();
     ++w.busy;
     hold.unlock();
@@ -148,6 +150,8 @@ bool OnReadAheadThread() { return on_read_ahead_thread; }
 void ReadAheadFile(const std::string& dos_name) {
   if (PhaseNow() != kActive) return;
   if (observer_for_test != nullptr) return observer_for_test(dos_name.substr(0, std::min(dos_name.size(), kDosNameLimit)));
+  DosPathParts parts;
+  DosNameParts(dos_name, &parts);  // a name no open finds is taken and dropped by the threads
   Workers& w = TheWorkers();
   std::lock_guard<std::mutex> hold(w.lock);
   if (w.stopped || w.waiting.size() >= kMaxWaiting) return;
@@ -155,7 +159,7 @@ void ReadAheadFile(const std::string& dos_name) {
     StartWorkers(w);
     if (w.stopped) return;
   }
-  w.waiting.push_back(dos_name.substr(0, std::min(dos_name.size(), kDosNameLimit)));
+  w.waiting.push_back(std::move(parts));
   w.work.notify_one();
 }
 
