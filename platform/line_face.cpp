@@ -69,7 +69,7 @@ class LineFace : public ConsoleFace {
   // What the terminal has not been shown yet; the whole text as well when
   // standard output is not the terminal.
   int ShowFinalText(const Screen& screen) override {
-    int err = Show(screen);
+    int err = Show(screen, /*at_end=*/true);
     if (out_fd_ != STDOUT_FILENO) {
       std::string text = ScreenTextFor(screen, STDOUT_FILENO);
       err = WriteStandardOutput(text.data(), text.size());
@@ -78,10 +78,12 @@ class LineFace : public ConsoleFace {
   }
 
  private:
-  // Returns 0, or the errno of a write to the terminal that failed.
-  int Show(const Screen& s) {
+  // Returns 0, or the errno of a write to the terminal that failed. At the
+  // end no prompt waits, whatever the cursor shows: every row is finished
+  // with its line end, so what runs next starts on a line of its own.
+  int Show(const Screen& s, bool at_end = false) {
     const GlyphEncoding& encoding = TerminalGlyphs();
-    bool prompt = CursorVisible(s);
+    bool prompt = !at_end && CursorVisible(s);
     std::string out;
     if (open_row_ != 0) out += CloseOpenRow(s, encoding, prompt);
     for (int row = 1; row <= kScreenRows; ++row) {

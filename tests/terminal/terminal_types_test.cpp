@@ -182,6 +182,25 @@ TEST(TerminalDumb, PromptsShownAsLinesAndAnswersTyped) {
   ExpectModesAsFound(t);
 }
 
+// Ctrl-C at a prompt of the dumb face: the prompt's row is finished with
+// "^C" and a line end, and nothing is left after it, so the shell's prompt
+// starts in the first column.
+TEST(TerminalDumb, BreakAtAPromptEndsOnAFreshLine) {
+  SmallBbs bbs;
+  TerminalSession t;
+  ASSERT_TRUE(bbs.Start(t, {{"TERM", "dumb"}}));
+  ASSERT_TRUE(t.WaitForText("(H/N)?")) << t.ScreenText();
+  t.Type("h\r");
+  ASSERT_TRUE(t.WaitForText("(36 Characters Maximum)\n:")) << t.ScreenText();
+  t.PressCtrl('c');
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 255);
+  const std::string& raw = t.RawOutput();
+  EXPECT_TRUE(raw.ends_with("^C\r\n")) << "after the break: " << testing::PrintToString(raw.substr(raw.size() - std::min<size_t>(raw.size(), 40)));
+  EXPECT_EQ(t.CursorPosition().second, 1) << t.ScreenText();
+  ExpectModesAsFound(t);
+}
+
 TEST(TerminalSize, TooSmallShowsANoticeThenTheViewWithTheTypedText) {
   SmallBbs bbs;
   TerminalSession t;
