@@ -17,6 +17,7 @@
 #include "platform/terminal_modes.h"
 #include "platform/terminal_text.h"
 #include "platform/descriptor_write.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -38,22 +39,33 @@ class LineFace : public ConsoleFace {
     out_fd_ = out_fd;
     SaveTerminalModes(STDIN_FILENO, &found_modes_);
     TurnOffFlowControlAndQuit(STDIN_FILENO);
+    continues_seen_ = ContinueCount();
   }
 
   // While the walk runs (no prompt), its progress row is printed now and
   // then.
   void ScreenChanged(const Screen& screen) override {
-    if (restored_ || CursorVisible(screen)) return;
+    if (restored_) return;
+    AfterContinue();
+    if (CursorVisible(screen)) return;
     if (MonotonicMilliseconds() - last_show_ms_ >= kProgressInterval) Show(screen);
   }
 
   void DrawNow(const Screen& screen) override {
-    if (!restored_) Show(screen);
+    if (restored_) return;
+    AfterContinue();
+    Show(screen);
   }
 
-  bool KeyWaiting() override { return keys_.KeyWaiting(); }
+  bool KeyWaiting() override {
+    if (!restored_) AfterContinue();
+    return keys_.KeyWaiting();
+  }
   uint8_t ReadKeyByte() override { return keys_.ReadKeyByte(); }
-  bool WaitForKey() override { return keys_.WaitForKey(); }
+  bool WaitForKey() override {
+    if (!restored_) AfterContinue();
+    return keys_.WaitForKey();
+  }
 
   void Bell() override {
     if (!restored_) WriteAllToDescriptor(out_fd_, "\a", 1);
@@ -78,6 +90,21 @@ class LineFace : public ConsoleFace {
   }
 
  private:
+  // After Ctrl-Z and fg the shell has put its own modes back: flow control
+  // and the quit character go off again, and a waiting prompt's row is
+  // printed anew (from the line's start, so a continue without the shell's
+  // output only prints it over itself).
+  void AfterContinue() {
+    uint32_t continues = ContinueCount();
+    if (continues == continues_seen_) return;
+    continues_seen_ = continues;
+    TurnOffFlowControlAndQuit(STDIN_FILENO);
+    if (open_row_ != 0) {
+      std::string again = "\r" + shown_[open_row_ - 1];
+      WriteAllToDescriptor(out_fd_, again.data(), again.size());
+    }
+  }
+
   // Returns 0, or the errno of a write to the terminal that failed. At the
   // end no prompt waits, whatever the cursor shows: every row is finished
   // with its line end, so what runs next starts on a line of its own.
@@ -138,6 +165,7 @@ class LineFace : public ConsoleFace {
   std::string shown_[kScreenRows];  // each row's text as last printed
   int open_row_ = 0;                // the row printed without its line end, or 0
   uint64_t lines_at_open_ = 0;
+  uint32_t continues_seen_ = 0;
   int64_t last_show_ms_ = -kProgressInterval;
 };
 

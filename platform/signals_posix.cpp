@@ -14,6 +14,7 @@ namespace {
 
 std::atomic<uint32_t> break_count{0};
 std::atomic<uint32_t> resize_count{0};
+std::atomic<uint32_t> continue_count{0};
 std::atomic<int> termination_signal{0};
 int wake_pipe[2] = {-1, -1};
 
@@ -30,6 +31,7 @@ void OnSignal(int signo) {
   switch (signo) {
     case SIGINT: break_count.fetch_add(1); break;
     case SIGWINCH: resize_count.fetch_add(1); break;
+    case SIGCONT: continue_count.fetch_add(1); break;
     default: {
       int none = 0;
       termination_signal.compare_exchange_strong(none, signo);
@@ -55,7 +57,7 @@ void InstallSignalHandlers() {
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a blocked poll or read wakes up
-  for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH}) ::sigaction(signo, &sa, nullptr);
+  for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGCONT}) ::sigaction(signo, &sa, nullptr);
   // A closed terminal or pipe, or a file past the size limit (ulimit -f),
   // shows as a failed write with its error, not a silent death.
   struct sigaction ignore = {};
@@ -66,6 +68,7 @@ void InstallSignalHandlers() {
 
 uint32_t BreakCount() { return break_count.load(); }
 uint32_t ResizeCount() { return resize_count.load(); }
+uint32_t ContinueCount() { return continue_count.load(); }
 int TerminationSignal() { return termination_signal.load(); }
 int SignalWakeDescriptor() {
   MakePipe();

@@ -409,6 +409,15 @@ bool TerminalSession::LineModes(struct termios* modes) const {
   return ok;
 }
 
+bool TerminalSession::SetLineModes(const struct termios& modes) const {
+  if (slave_name_.empty()) return false;
+  int fd = ::open(slave_name_.c_str(), O_RDWR | O_NOCTTY);
+  if (fd < 0) return false;
+  bool ok = ::tcsetattr(fd, TCSANOW, &modes) == 0;
+  ::close(fd);
+  return ok;
+}
+
 bool TerminalSession::LineModesCooked() const {
   struct termios modes;
   return LineModes(&modes) && (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO) && (modes.c_lflag & ISIG);

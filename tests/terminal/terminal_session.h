@@ -107,6 +107,8 @@ class TerminalSession {
   bool LineModesCooked() const;
   // All of the terminal's modes now; false when they cannot be read.
   bool LineModes(struct termios* modes) const;
+  // Sets the terminal's modes, as a shell does when a job stops.
+  bool SetLineModes(const struct termios& modes) const;
   // The modes a new pseudo-terminal starts with, as the program found them.
   static struct termios StartModes();
 

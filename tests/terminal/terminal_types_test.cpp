@@ -2,7 +2,9 @@
 // machine lacks and TERM unset included: what shows, which keys work, and
 // the terminal's modes as they were afterwards.
 
+#include <signal.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -198,6 +200,38 @@ TEST(TerminalDumb, BreakAtAPromptEndsOnAFreshLine) {
   const std::string& raw = t.RawOutput();
   EXPECT_TRUE(raw.ends_with("^C\r\n")) << "after the break: " << testing::PrintToString(raw.substr(raw.size() - std::min<size_t>(raw.size(), 40)));
   EXPECT_EQ(t.CursorPosition().second, 1) << t.ScreenText();
+  ExpectModesAsFound(t);
+}
+
+// Ctrl-Z and fg in the dumb face: the shell puts its own modes back while
+// the run is stopped; once continued, flow control and the quit character
+// are off again (Ctrl-\ is an ignored key, not SIGQUIT) and the waiting
+// prompt is printed anew.
+TEST(TerminalDumb, AfterAStopAndContinueTheKeysStayInert) {
+  SmallBbs bbs;
+  TerminalSession t;
+  ASSERT_TRUE(bbs.Start(t, {{"TERM", "dumb"}}));
+  ASSERT_TRUE(t.WaitForText("(H/N)?")) << t.ScreenText();
+  t.Type("n\r");
+  ASSERT_TRUE(t.WaitForText("(Range: 1-2)\n:")) << t.ScreenText();
+  t.Signal(SIGSTOP);
+  t.Pump(50);
+  ASSERT_TRUE(t.SetLineModes(TerminalSession::StartModes()));
+  size_t before = t.RawOutput().size();
+  t.Signal(SIGCONT);
+  auto inert = [&] {
+    struct termios modes;
+    return t.LineModes(&modes) && !(modes.c_iflag & IXON) && modes.c_cc[VQUIT] == _POSIX_VDISABLE;
+  };
+  EXPECT_TRUE(t.WaitFor(inert, 3000)) << "flow control or the quit character back on after the continue";
+  EXPECT_TRUE(t.WaitFor([&] { return t.RawOutput().find("\r: ", before) != std::string::npos; }, 3000))
+      << "the prompt was not printed again";
+  t.PressCtrl('\\');
+  t.PressCtrl('s');
+  t.Type("2\r");
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_NE(bbs.Report().find("README.TXT"), std::string::npos) << "user 2 was not searched:\n" << t.ScreenText();
   ExpectModesAsFound(t);
 }
 
