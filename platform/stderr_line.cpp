@@ -75,8 +75,11 @@ std::string EscapeAllButAscii(const std::string& bytes) {
   return out;
 }
 
-void WriteStandardErrorLine(const std::string& message) {
+std::string EscapeForStandardError(const std::string& message) {
   bool eight_bit_terminal = StandardErrorIsTerminal() && !TerminalGlyphs().utf8;
-  std::string escaped = eight_bit_terminal ? EscapeAllButAscii(message) : EscapeControlCodes(message);
-  WriteStandardError("xferby: " + escaped + "\n");
+  return eight_bit_terminal ? EscapeAllButAscii(message) : EscapeControlCodes(message);
+}
+
+void WriteStandardErrorLine(const std::string& message) {
+  WriteStandardError("xferby: " + EscapeForStandardError(message) + "\n");
 }

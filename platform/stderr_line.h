@@ -16,8 +16,12 @@ std::string EscapeControlCodes(const std::string& bytes);
 // where that byte is part of a UTF-8 character.
 std::string EscapeAllButAscii(const std::string& bytes);
 
-// Writes "xferby: ", the escaped `message` and a line feed to standard
-// error in one write: escaped with EscapeAllButAscii when standard error is
-// a terminal whose locale is not UTF-8, otherwise with EscapeControlCodes.
-// Nothing happens when standard error is closed.
+// `message` escaped for standard error as it is now: with EscapeAllButAscii
+// when standard error is a terminal whose locale is not UTF-8, otherwise
+// with EscapeControlCodes.
+std::string EscapeForStandardError(const std::string& message);
+
+// Writes "xferby: ", the message escaped by EscapeForStandardError and a
+// line feed to standard error in one write. Nothing happens when standard
+// error is closed.
 void WriteStandardErrorLine(const std::string& message);

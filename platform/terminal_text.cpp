@@ -83,6 +83,10 @@ const GlyphEncoding& TerminalGlyphs() {
   return glyphs;
 }
 
+void AppendGlyphsIn(std::string& out, std::string_view cp437, const GlyphEncoding& encoding) {
+  for (unsigned char byte : cp437) out += encoding.text[byte];
+}
+
 std::string RowTextIn(const Screen& screen, int row, const GlyphEncoding& encoding) {
   const Cell* cells = screen.cells[row - 1];
   int end = kScreenColumns;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/screen.h"
 
@@ -26,6 +27,9 @@ GlyphEncoding GlyphsForLocale(const char* locale_name);
 // The ASCII stand-in of a glyph: box lines and corners as + - = |, shades
 // and blocks as #, 0 as a blank, every other non-ASCII glyph as ?.
 char AsciiStandIn(uint8_t glyph);
+
+// Appends code page 437 bytes in `encoding`: the text of each one's glyph.
+void AppendGlyphsIn(std::string& out, std::string_view cp437, const GlyphEncoding& encoding);
 
 // One row (1-based) with trailing blanks removed, in `encoding`.
 std::string RowTextIn(const Screen& screen, int row, const GlyphEncoding& encoding);

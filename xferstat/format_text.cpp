@@ -1,8 +1,14 @@
 // text: UTF-8 with LF line ends and aligned columns, for a person at a
-// terminal or in a mail; in colour when asked.
+// terminal or in a mail; in colour when asked. To a terminal whose locale
+// is not UTF-8 the glyphs are written in the locale's encoding with ASCII
+// stand-ins, as xferby writes its final screen text, so no byte 0x80-0x9F
+// (a C1 control there) reaches it.
 
+#include "platform/stderr_line.h"
+#include "platform/terminal_text.h"
 #include "report/area_heading.h"
 #include "report/description_wrap.h"
+#include "xferstat/argument_text.h"
 #include "xferstat/formats.h"
 #include "xferstat/host_text.h"
 
@@ -25,10 +31,10 @@ std::string Number(int64_t n) { return std::to_string(n); }
 class TextFormat : public ReportFormat {
  public:
   explicit TextFormat(const FormatContext& context)
-      : out_(*context.out), c_(context.colour ? kColours : kPlain) {}
+      : out_(*context.out), c_(context.colour ? kColours : kPlain), glyphs_(context.terminal_glyphs) {}
 
   void Begin(const Query& query) override {
-    Put(c_.heading + query.description + c_.reset + "\n");
+    Put(c_.heading + Local(query.description) + c_.reset + "\n");
     switch (query.view) {
       case View::Files: break;
       case View::Top:
@@ -60,7 +66,7 @@ class TextFormat : public ReportFormat {
     line_ += "  ";
     HostCell(file.uploader, kUploaderWidth);
     line_ += "  ";
-    AppendHostText(line_, CleanDescription(file.description));
+    AppendHost(line_, CleanDescription(file.description));
     line_ += '\n';
     out_.Put(line_);
   }
@@ -112,7 +118,25 @@ class TextFormat : public ReportFormat {
  private:
   static constexpr int kUploaderWidth = 24;
 
-  static std::string Host(const Text& cp437) { return HostText(cp437); }
+  void AppendHost(std::string& out, std::string_view cp437) const {
+    if (glyphs_ != nullptr) {
+      AppendGlyphsIn(out, cp437, *glyphs_);
+    } else {
+      AppendHostText(out, cp437);
+    }
+  }
+  std::string Host(const Text& cp437) const {
+    std::string out;
+    AppendHost(out, cp437);
+    return out;
+  }
+  // Text made of ASCII and host glyphs (the query line), as host text is
+  // written.
+  std::string Local(const std::string& utf8) const {
+    if (glyphs_ == nullptr) return utf8;
+    Text cp437;
+    return Utf8ToCp437(utf8, &cp437) ? Host(cp437) : EscapeAllButAscii(utf8);
+  }
   static std::string Right(const std::string& ascii, size_t width) {
     return ascii.size() >= width ? ascii : std::string(width - ascii.size(), ' ') + ascii;
   }
@@ -124,13 +148,14 @@ class TextFormat : public ReportFormat {
   }
   // Host text padded to `width` columns: one glyph per byte.
   void HostCell(const Text& cp437, size_t width) {
-    AppendHostText(line_, cp437);
+    AppendHost(line_, cp437);
     if (cp437.size() < width) line_.append(width - cp437.size(), ' ');
   }
   void Put(const std::string& text) { out_.Put(text); }
 
   OutputStream& out_;
   Palette c_;
+  const GlyphEncoding* glyphs_;
   std::string line_;  // reused from line to line
 };
 

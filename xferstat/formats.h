@@ -9,10 +9,15 @@
 #include "xferstat/output_stream.h"
 #include "xferstat/report_events.h"
 
+struct GlyphEncoding;
+
 // What every format is made with.
 struct FormatContext {
   OutputStream* out = nullptr;
   bool colour = false;  // only text uses it
+  // Only text uses it: for a terminal whose locale is not UTF-8, the glyphs
+  // in that locale's encoding; nullptr writes UTF-8.
+  const GlyphEncoding* terminal_glyphs = nullptr;
 };
 
 using FormatFactory = std::unique_ptr<ReportFormat> (*)(const FormatContext& context);

@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/std_streams.h"
-#include "xferstat/host_text.h"
+#include "platform/terminal_text.h"
 
 namespace {
 
@@ -12,9 +12,10 @@ constexpr const char* kEraseLine = "\r\x1b[K";  // to column 1, erase to the end
 
 }  // namespace
 
-std::string ProgressText(const AreaRef& area, int64_t areas_done, int64_t areas_total, int64_t entries) {
+std::string ProgressText(const AreaRef& area, int64_t areas_done, int64_t areas_total, int64_t entries,
+                         const GlyphEncoding& glyphs) {
   std::string text = "Reading ";
-  AppendHostText(text, std::string_view(area.title).substr(0, kTitleColumns));
+  AppendGlyphsIn(text, std::string_view(area.title).substr(0, kTitleColumns), glyphs);
   text += " (" + std::to_string(areas_done) + "/" + std::to_string(areas_total) + " areas, " +
           std::to_string(entries) + " entries)";
   return text;
@@ -26,7 +27,7 @@ void UpdateProgress(ProgressLine& line, const AreaRef& area, int64_t areas_done,
   if (now - line.last_drawn_ms < kRedrawMs) return;
   line.last_drawn_ms = now;
   line.shown = true;
-  WriteStandardError(kEraseLine + ProgressText(area, areas_done, areas_total, line.entries));
+  WriteStandardError(kEraseLine + ProgressText(area, areas_done, areas_total, line.entries, TerminalGlyphs()));
 }
 
 void ClearProgress(ProgressLine& line) {

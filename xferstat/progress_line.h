@@ -14,8 +14,12 @@ struct ProgressLine {
   int64_t entries = 0;
 };
 
-// The line's text (no control bytes): decoded title, counts.
-std::string ProgressText(const AreaRef& area, int64_t areas_done, int64_t areas_total, int64_t entries);
+struct GlyphEncoding;
+
+// The line's text (no control bytes): the title's glyphs in `glyphs` (the
+// terminal's encoding), counts.
+std::string ProgressText(const AreaRef& area, int64_t areas_done, int64_t areas_total, int64_t entries,
+                         const GlyphEncoding& glyphs);
 // Redraws the line if a tenth of a second has passed since the last time.
 void UpdateProgress(ProgressLine& line, const AreaRef& area, int64_t areas_done, int64_t areas_total);
 // Removes the line (before a warning, and at the end).

@@ -6,6 +6,7 @@
 #include "platform/replace_file.h"
 #include "platform/stderr_line.h"
 #include "platform/std_streams.h"
+#include "platform/terminal_text.h"
 #include "uploader/user_list.h"
 #include "xferstat/argument_text.h"
 #include "xferstat/formats.h"
@@ -22,8 +23,9 @@ constexpr int kFailed = 2;
 
 std::string Reason(int sys_errno) { return sys_errno != 0 ? std::strerror(sys_errno) : "unknown error"; }
 
-// One line on standard error, every control byte in it escaped.
-void Say(const std::string& message) { WriteStandardError("xferstat: " + EscapeControlCodes(message) + "\n"); }
+// One line on standard error, escaped as xferby escapes its own: no control
+// byte, and nothing but ASCII on a terminal whose locale is not UTF-8.
+void Say(const std::string& message) { WriteStandardError("xferstat: " + EscapeForStandardError(message) + "\n"); }
 
 int Fail(const std::string& message) {
   Say(message);
@@ -107,6 +109,13 @@ bool ColourWanted(const Options& o) {
   const char* term = EnvironmentValue("TERM");
   return o.output == "-" && StandardOutputIsTerminal() && (no_colour == nullptr || *no_colour == '\0') &&
          !(term != nullptr && std::strcmp(term, "dumb") == 0);
+}
+
+// Text for standard output on a terminal whose locale is not UTF-8 is
+// written in that locale's encoding; everywhere else it is UTF-8.
+const GlyphEncoding* TerminalGlyphsWanted(const Options& o, const OutputStream* capture) {
+  if (capture != nullptr || o.output != "-" || !StandardOutputIsTerminal()) return nullptr;
+  return TerminalGlyphs().utf8 ? nullptr : &TerminalGlyphs();
 }
 
 std::unique_ptr<ViewObserver> MakeView(const Options& o, ReportFormat& format) {
@@ -212,7 +221,7 @@ int RunXferstat(const Options& o, OutputStream* capture) {
   }
   OutputStream own(to_file ? WriteToReplacement : WriteToStandardOutput, to_file ? &file : nullptr);
   OutputStream& out = capture != nullptr ? *capture : own;
-  FormatContext context{&out, ColourWanted(o)};
+  FormatContext context{&out, ColourWanted(o), TerminalGlyphsWanted(o, capture)};
   std::unique_ptr<ReportFormat> format = MakeFormat(o.format, context);
   std::unique_ptr<ViewObserver> view = MakeView(o, *format);
   RunObserver observer(*view, *format, query, o.quiet);

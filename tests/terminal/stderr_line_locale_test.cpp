@@ -20,14 +20,6 @@ struct StderrLocaleCase {
 
 void PrintTo(const StderrLocaleCase& c, std::ostream* os) { *os << c.name; }
 
-std::string FirstC1Byte(const std::string& bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    unsigned char b = static_cast<unsigned char>(bytes[i]);
-    if (b >= 0x80 && b < 0xA0) return "byte " + std::to_string(b) + " at " + std::to_string(i);
-  }
-  return "";
-}
-
 class StderrLineLocale : public testing::TestWithParam<StderrLocaleCase> {};
 
 // STATUS.DAT names a data directory that does not exist, "\xc3\x9b2J"

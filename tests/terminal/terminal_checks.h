@@ -19,6 +19,16 @@ inline std::string Repeat(const std::string& s, int n) {
   return out;
 }
 
+// "" when `bytes` holds no byte 0x80-0x9F (a C1 control to an 8-bit
+// terminal), otherwise where the first one is.
+inline std::string FirstC1Byte(const std::string& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b >= 0x80 && b < 0xA0) return "byte " + std::to_string(b) + " at " + std::to_string(i);
+  }
+  return "";
+}
+
 inline std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
 
 // Whether columns `first` to `last` of `row` have these colours.

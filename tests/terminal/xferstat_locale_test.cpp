@@ -1,0 +1,81 @@
+// xferstat on a terminal: its text, its progress line and its warnings all
+// show host text. Byte 0xBE is the glyph U+255B, whose UTF-8 (E2 95 9B)
+// ends in 0x9B, CSI to an 8-bit terminal: followed by "2J" it would clear
+// the screen. Under a locale that is not UTF-8 no byte 0x80-0x9F is
+// written; under UTF-8 the glyph is written as it is.
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/process_runner.h"
+#include "tests/terminal/terminal_checks.h"
+#include "tools/fixture_writer.h"
+
+namespace {
+
+struct XferstatLocaleCase {
+  const char* name;
+  const char* lang;
+  const char* glyph;    // how byte 0xBE shows on the screen
+  const char* escaped;  // how it shows in a warning line
+};
+
+void PrintTo(const XferstatLocaleCase& c, std::ostream* os) { *os << c.name; }
+
+std::string XferstatBinary() { return (std::filesystem::path(XferbyBinary()).parent_path() / "xferstat").string(); }
+
+// Area 0 "Up\xBE2J" holds one file of JOHN DOE's with the byte in its name
+// and description; area 1 (of group 0) "Gone\xBE2J" names a listing that is not there.
+std::string WriteHost() {
+  std::string root = MakeTempDir();
+  StatusFixture status{"C:\\BBS\\", "C:\\BBS\\", "C:\\BBS\\DATA\\", 0};
+  WriteHostFile(root + "/c/BBS/STATUS.DAT", StatusRecordBytes(status));
+  AreaFixture up{"Up\xbe" "2J", "UPLOADS", "C:\\BBS\\DATA\\"};
+  AreaFixture gone{"Gone\xbe" "2J", "GONE", "C:\\BBS\\GONE\\"};
+  WriteHostFile(root + "/c/BBS/DATA/FBOARDS.DAT", AreaListBytes({up, gone}));
+  EntryFixture entry{"A\xbe" "2J.ZIP", "Text \xbe" "2J", 2, "JOHN DOE"};
+  WriteHostFile(root + "/c/BBS/DATA/UPLOADS.DIR", ListingBytes({entry}));
+  return root;
+}
+
+class XferstatLocale : public testing::TestWithParam<XferstatLocaleCase> {};
+
+TEST_P(XferstatLocale, HostBytesNeverReachAnEightBitTerminalAsAC1Control) {
+  std::string root = WriteHost();
+  TerminalSession t;
+  ASSERT_TRUE(t.Start(XferstatBinary(), {"-u", "JOHN DOE", "C:\\BBS"},
+                      {{"LANG", GetParam().lang}, {"XFERBY_DRIVE_C", root + "/c"}}, root));
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  const std::string glyph = GetParam().glyph;
+  const std::string screen = t.ScreenText();
+  for (const std::string& shown : {"Group #0 Area #0 Up" + glyph + "2J", "A" + glyph + "2J.ZIP", "Text " + glyph + "2J",
+                                   "Group #0 Area #1 Gone" + glyph + "2J"})
+    EXPECT_NE(screen.find(shown), std::string::npos) << shown << " not in\n" << screen;
+  std::string warning = std::string("xferstat: warning: Group #0 Area #1 Gone") + GetParam().escaped + "2J: ";
+  EXPECT_NE(screen.find(warning), std::string::npos) << screen;
+  // The progress line names the first area before anything else is written.
+  EXPECT_NE(t.RawOutput().find("Reading Up" + glyph + "2J"), std::string::npos) << t.RawOutput();
+  if (std::string(GetParam().lang) == "C") {
+    EXPECT_EQ(FirstC1Byte(t.RawOutput()), "");
+  }
+}
+
+// To a pipe the text stays UTF-8 whatever the locale.
+TEST(XferstatLocale, TextToAPipeIsUtf8UnderAnEightBitLocale) {
+  std::string root = WriteHost();
+  ProcessOptions options;
+  options.args = {"-q", "-u", "JOHN DOE", "C:\\BBS"};
+  options.env = {{"LANG", "C"}, {"LC_ALL", ""}, {"XFERBY_DRIVE_C", root + "/c"}};
+  ProcessResult run = RunProcess(XferstatBinary(), options);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(run.out.find("Group #0 Area #0 Up\xe2\x95\x9b" "2J"), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, XferstatLocale,
+    testing::Values(XferstatLocaleCase{"Ascii", "C", "+", "\\xe2\\x95\\x9b"},
+                    XferstatLocaleCase{"Utf8", "C.UTF-8", "\xe2\x95\x9b", "\xe2\x95\x9b"}),
+    [](const testing::TestParamInfo<XferstatLocaleCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
