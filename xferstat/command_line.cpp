@@ -4,8 +4,11 @@
 #include "xferstat/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
+#include <limits>
 
 #include "app/program_identity.h"
+#include "platform/stderr_line.h"
 #include "xferstat/formats.h"
 
 namespace {
@@ -48,7 +51,7 @@ CommandLineEnd ParseCommandLine(int argc, const char* const* argv, Options* opti
   app.add_flag("--include-skipped", o.include_skipped, "also read the areas marked as skipped");
   auto* top = app.add_option("--top", o.top_count, "view: uploaders ranked (N = 0: all of them)")
                   ->type_name("N")
-                  ->check(CLI::NonNegativeNumber);
+                  ->check(CLI::Range(int64_t{0}, std::numeric_limits<int64_t>::max()).description("NONNEGATIVE"));
   std::string by = "files";
   app.add_option("--by", by, "what --top ranks by (default files)")
       ->type_name("files|bytes")
@@ -84,7 +87,8 @@ CommandLineEnd ParseCommandLine(int argc, const char* const* argv, Options* opti
     *message = app.version() + "\n";
     return CommandLineEnd::Shown;
   } catch (const CLI::ParseError& e) {
-    *message = std::string("xferstat: ") + e.what() + "\nRun with --help for more information.\n";
+    // The message may quote what was typed, which may hold any byte.
+    *message = "xferstat: " + EscapeForStandardError(e.what()) + "\nRun with --help for more information.\n";
     return CommandLineEnd::Usage;
   }
 
