@@ -11,6 +11,7 @@
 
 struct ReplacementFile {
   PendingFile pending;
+  int direct_fd = -1;  // the device or FIFO written to, or -1
 };
 
 // Creates the new file beside `path` (a host path). Returns 0 or an errno.

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,6 +36,13 @@ void Remember(const std::string& name) {
 
 int CreateReplacement(ReplacementFile& file, const std::string& path) {
   file = ReplacementFile{};
+  // Renaming over a device or a FIFO would put a plain file in its place
+  // (as root, in /dev); it is opened and written to instead.
+  struct stat target {};
+  if (::stat(path.c_str(), &target) == 0 && (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode))) {
+    file.direct_fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    return file.direct_fd >= 0 ? 0 : errno;
+  }
   if (int err = CreatePendingFile(path, &file.pending); err != 0) return err;
   Remember(file.pending.path);
   for (int s : kCleanedSignals) {
@@ -46,10 +55,15 @@ int CreateReplacement(ReplacementFile& file, const std::string& path) {
 }
 
 int WriteReplacement(ReplacementFile& file, const char* data, size_t size) {
-  return WriteAllToDescriptor(file.pending.fd, data, size);
+  return WriteAllToDescriptor(file.direct_fd >= 0 ? file.direct_fd : file.pending.fd, data, size);
 }
 
 int CommitReplacement(ReplacementFile& file) {
+  if (file.direct_fd >= 0) {
+    int err = ::close(file.direct_fd) == 0 ? 0 : errno;
+    file.direct_fd = -1;
+    return err;
+  }
   int err = ::close(file.pending.fd) == 0 ? 0 : errno;
   file.pending.fd = -1;
   if (err == 0) err = PublishPendingFile(file.pending);
@@ -59,6 +73,8 @@ int CommitReplacement(ReplacementFile& file) {
 }
 
 void DiscardReplacement(ReplacementFile& file) {
+  if (file.direct_fd >= 0) ::close(file.direct_fd);
+  file.direct_fd = -1;
   if (file.pending.fd >= 0) ::close(file.pending.fd);
   file.pending.fd = -1;
   if (!file.pending.path.empty() && !file.pending.published) ::unlink(file.pending.path.c_str());

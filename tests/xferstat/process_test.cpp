@@ -1,7 +1,9 @@
 // build/xferstat as a process: its exit codes, what standard error says,
 // and the -o file, on the small host written to a temporary drive C:.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -169,6 +171,28 @@ TEST(XferstatOutputFile, AFailedRunLeavesThePreviousFileWhole) {
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_NE(r.err.find("FBOARDS.DAT"), std::string::npos);
   EXPECT_EQ(ReadHostFile(dir + "/out.json"), "{\"old\":true}\n");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) entries += e.exists() ? 1 : 0;
+  EXPECT_EQ(entries, 1);
+}
+
+// A FIFO (or a device: /dev/null, /dev/stdout) at the name is written to;
+// renaming over it would leave a plain file in its place.
+TEST(XferstatOutputFile, AFifoIsWrittenToNotReplaced) {
+  std::string drive = MakeHost();
+  std::string dir = MakeTempDir();
+  std::string fifo = dir + "/out.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // so the writer's open does not wait
+  ASSERT_GE(reader, 0);
+  ProcessResult r = Xferstat(drive, {"-q", "-f", "csv", "-u", "bob", "-o", fifo, "C:\\BBS"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  std::string got;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<size_t>(n));
+  ::close(reader);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_EQ(got.substr(0, 6), "group,");
   int entries = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir)) entries += e.exists() ? 1 : 0;
   EXPECT_EQ(entries, 1);
