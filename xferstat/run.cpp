@@ -128,7 +128,17 @@ std::unique_ptr<ViewObserver> MakeView(const Options& o, ReportFormat& format) {
   return MakeFilesView(format);
 }
 
-int WriteToStandardOutput(void*, const char* data, size_t size) { return WriteStandardOutput(data, size); }
+// Standard output on a terminal is taken to be the terminal of the progress
+// line: the line is removed before the report's first bytes go there and is
+// not drawn again, as a redraw would erase and overwrite a line of it.
+int WriteToStandardOutput(void* progress, const char* data, size_t size) {
+  auto* line = static_cast<ProgressLine*>(progress);
+  if (line != nullptr && line->enabled) {
+    ClearProgress(*line);
+    line->enabled = false;
+  }
+  return WriteStandardOutput(data, size);
+}
 int WriteToReplacement(void* file, const char* data, size_t size) {
   return WriteReplacement(*static_cast<ReplacementFile*>(file), data, size);
 }
@@ -137,10 +147,8 @@ int WriteToReplacement(void* file, const char* data, size_t size) {
 // listing that could not be read.
 class RunObserver : public WalkObserver {
  public:
-  RunObserver(ViewObserver& view, ReportFormat& format, const Query& query, bool quiet)
-      : view_(view), format_(format), query_(query), quiet_(quiet) {
-    progress_.enabled = !quiet && StandardErrorIsTerminal();
-  }
+  RunObserver(ViewObserver& view, ReportFormat& format, const Query& query, bool quiet, ProgressLine& progress)
+      : view_(view), format_(format), query_(query), quiet_(quiet), progress_(progress) {}
 
   // Nothing is written before FBOARDS.DAT is open, so a run that cannot
   // read it leaves its output empty.
@@ -179,7 +187,7 @@ class RunObserver : public WalkObserver {
   ReportFormat& format_;
   const Query& query_;
   bool quiet_;
-  ProgressLine progress_;
+  ProgressLine& progress_;
   int64_t index_ = 0;
   int64_t total_ = 0;
 };
@@ -219,12 +227,16 @@ int RunXferstat(const Options& o, OutputStream* capture) {
     if (int err = CreateReplacement(file, o.output); err != 0)
       return Fail(o.output + ": cannot be created (" + Reason(err) + ")");
   }
-  OutputStream own(to_file ? WriteToReplacement : WriteToStandardOutput, to_file ? &file : nullptr);
+  ProgressLine progress;
+  progress.enabled = !o.quiet && StandardErrorIsTerminal();
+  ProgressLine* shares_terminal = !to_file && StandardOutputIsTerminal() ? &progress : nullptr;
+  OutputStream own(to_file ? WriteToReplacement : WriteToStandardOutput,
+                   to_file ? static_cast<void*>(&file) : static_cast<void*>(shares_terminal));
   OutputStream& out = capture != nullptr ? *capture : own;
   FormatContext context{&out, ColourWanted(o), TerminalGlyphsWanted(o, capture)};
   std::unique_ptr<ReportFormat> format = MakeFormat(o.format, context);
   std::unique_ptr<ViewObserver> view = MakeView(o, *format);
-  RunObserver observer(*view, *format, query, o.quiet);
+  RunObserver observer(*view, *format, query, o.quiet, progress);
   WalkResult walked = WalkHost(status, selection, observer);
   observer.Done();
   if (walked.end == WalkEnd::AreaListMissing) {

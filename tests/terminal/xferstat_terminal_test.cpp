@@ -1,4 +1,4 @@
-// xferstat on a terminal: its text, its progress line and its warnings all
+// xferstat on a terminal. Its text, its progress line and its warnings all
 // show host text. Byte 0xBE is the glyph U+255B, whose UTF-8 (E2 95 9B)
 // ends in 0x9B, CSI to an 8-bit terminal: followed by "2J" it would clear
 // the screen. Under a locale that is not UTF-8 no byte 0x80-0x9F is
@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/process_runner.h"
 #include "tests/terminal/terminal_checks.h"
@@ -70,6 +71,34 @@ TEST(XferstatLocale, TextToAPipeIsUtf8UnderAnEightBitLocale) {
   ProcessResult run = RunProcess(XferstatBinary(), options);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_NE(run.out.find("Group #0 Area #0 Up\xe2\x95\x9b" "2J"), std::string::npos) << run.out;
+}
+
+// The progress line and the report share the terminal: the line is removed
+// before the report's first bytes and not drawn again, so no report line is
+// erased by a redraw or written after the progress text.
+TEST(XferstatProgress, IsGoneBeforeTheReportReachesTheTerminal) {
+  std::string root = MakeTempDir();
+  StatusFixture status{"C:\\BBS\\", "C:\\BBS\\", "C:\\BBS\\DATA\\", 0};
+  WriteHostFile(root + "/c/BBS/STATUS.DAT", StatusRecordBytes(status));
+  AreaFixture many{"Many", "MANY", "C:\\BBS\\DATA\\"};
+  AreaFixture few{"Few", "FEW", "C:\\BBS\\DATA\\"};
+  WriteHostFile(root + "/c/BBS/DATA/FBOARDS.DAT", AreaListBytes({many, few}));
+  // Far more report than one write of the output buffer (64 KiB).
+  std::vector<EntryFixture> entries(2000, EntryFixture{"F.ZIP", std::string(60, 'd'), 1, "JOHN DOE"});
+  WriteHostFile(root + "/c/BBS/DATA/MANY.DIR", ListingBytes(entries));
+  WriteHostFile(root + "/c/BBS/DATA/FEW.DIR", ListingBytes({entries[0]}));
+  TerminalSession t;
+  ASSERT_TRUE(t.Start(XferstatBinary(), {"-u", "JOHN DOE", "C:\\BBS"}, {{"XFERBY_DRIVE_C", root + "/c"}}, root));
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  const std::string& raw = t.RawOutput();
+  size_t report = raw.find("Files uploaded by JOHN DOE");
+  ASSERT_NE(report, std::string::npos);
+  size_t progress = raw.rfind("Reading ", report);
+  ASSERT_NE(progress, std::string::npos) << "no progress line was drawn";
+  EXPECT_NE(raw.substr(progress, report - progress).find("\r\x1b[K"), std::string::npos)
+      << "the report follows the progress text on its line";
+  EXPECT_EQ(raw.find("Reading ", report), std::string::npos) << "the progress line was drawn into the report";
 }
 
 INSTANTIATE_TEST_SUITE_P(
