@@ -35,19 +35,25 @@ CommandLineEnd ParseCommandLine(int argc, const char* const* argv, Options* opti
   app.get_formatter()->column_width(32);
 
   app.add_option("DATADIR", o.data_dir, "the directory of STATUS.DAT")->required();
-  app.add_option("-u,--user", o.users, "entries whose uploader is NAME (repeatable)")->type_name("NAME");
+  // Each selector takes one value per use, so an unquoted `-u JOHN DOE`
+  // is refused rather than read as two names.
+  app.add_option("-u,--user", o.users, "entries whose uploader is NAME (repeatable)")->type_name("NAME")->allow_extra_args(false);
   app.add_option("-n,--user-number", o.user_numbers,
                  "entries whose uploader is the handle of user N of USER.LST (repeatable)")
-      ->type_name("N");
+      ->type_name("N")
+      ->allow_extra_args(false);
   app.add_option("-m,--match", o.matches, "entries whose uploader matches a shell pattern (repeatable)")
-      ->type_name("GLOB");
+      ->type_name("GLOB")
+      ->allow_extra_args(false);
   auto* file = app.add_option("--file", o.file_glob, "only entries whose file name matches a shell pattern")
                    ->type_name("GLOB");
   app.add_option("-g,--group", o.groups, "only areas of group N (repeatable)")
       ->type_name("N")
+      ->allow_extra_args(false)
       ->check(CLI::Range(0, 127));
   app.add_option("-a,--area", o.area_globs, "only areas whose title matches a shell pattern (repeatable)")
-      ->type_name("GLOB");
+      ->type_name("GLOB")
+      ->allow_extra_args(false);
   app.add_flag("--include-skipped", o.include_skipped, "also read the areas marked as skipped");
   auto* top = app.add_option("--top", o.top_count, "view: uploaders ranked (N = 0: all of them)")
                   ->type_name("N")
