@@ -167,6 +167,7 @@ class TerminalFace : public ConsoleFace {
     def_prog_mode();        // these modes come back after Ctrl-Z and fg
     SetUpColours();
     resize_seen_ = ResizeCount();
+    continues_seen_ = ContinueCount();
     return TerminalOpen::kOpened;
   }
 
@@ -422,11 +423,15 @@ class TerminalFace : public ConsoleFace {
     drawn_generation_ = 0;  // the full view is drawn anew once the terminal is large enough
   }
 
-  // After SIGWINCH: take the new size and repaint everything.
+  // After SIGWINCH, and after a stop (Ctrl-Z and fg): take the size anew
+  // and repaint everything. A terminal resized while the run was stopped
+  // sends the run no SIGWINCH, since it was not the foreground job then.
   void CheckResize() {
     uint32_t count = ResizeCount();
-    if (count == resize_seen_) return;
+    uint32_t continues = ContinueCount();
+    if (count == resize_seen_ && continues == continues_seen_) return;
     resize_seen_ = count;
+    continues_seen_ = continues;
     int rows = 0, columns = 0;
     TerminalSize(out_fd_, &rows, &columns);
     if (rows > 0 && columns > 0) {
@@ -484,6 +489,7 @@ class TerminalFace : public ConsoleFace {
   const Screen* pending_ = nullptr;      // a change not drawn yet
   const Screen* last_screen_ = nullptr;  // the model this face draws
   uint32_t resize_seen_ = 0;
+  uint32_t continues_seen_ = 0;
   std::string input_;                    // bytes read that make no whole key yet
   int64_t last_byte_ms_ = 0;
   std::deque<uint8_t> keys_;

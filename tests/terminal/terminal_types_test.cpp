@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "tests/terminal/small_bbs.h"
@@ -37,6 +38,17 @@ void ExpectModesAsFound(const TerminalSession& t) {
 
 bool FieldIs(TerminalSession& t, const std::string& text) {
   return t.WaitFor([&] { return t.Row(11).substr(0, 2 + text.size() + 1) == ": " + text + " "; }, 3000);
+}
+
+// H at the first prompt, then `text` typed into the handle field.
+bool HandleTyped(TerminalSession& t, const std::string& text) {
+  if (!t.WaitFor([&] { return t.Row(8).starts_with(kChoicePrompt); })) return false;
+  t.Type("h");
+  if (!t.WaitFor([&] { return t.Row(11).starts_with(": "); })) return false;
+  t.Type(text);
+  std::string upper = text;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return FieldIs(t, upper);
 }
 
 struct TermCase {
@@ -239,11 +251,7 @@ TEST(TerminalSize, TooSmallShowsANoticeThenTheViewWithTheTypedText) {
   SmallBbs bbs;
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t));
-  ASSERT_TRUE(t.WaitFor([&] { return t.Row(8).starts_with(kChoicePrompt); }));
-  t.Type("h");
-  ASSERT_TRUE(t.WaitFor([&] { return t.Row(11).starts_with(": "); }));
-  t.Type("jo");
-  ASSERT_TRUE(FieldIs(t, "JO"));
+  ASSERT_TRUE(HandleTyped(t, "jo")) << t.ScreenText();
   t.Resize(10, 40);
   ASSERT_TRUE(t.WaitForText("XFERBY needs a terminal of 80 x 24.\nThis one is 40 x 10.")) << t.ScreenText();
   EXPECT_EQ(t.ScreenText().find("═"), std::string::npos) << "the clipped view is still there";
@@ -259,6 +267,33 @@ TEST(TerminalSize, TooSmallShowsANoticeThenTheViewWithTheTypedText) {
   EXPECT_EQ(t.ExitCode(), 0);
   ExpectTerminalRestored(t);
   EXPECT_NE(bbs.Report().find("README.TXT"), std::string::npos);
+}
+
+// A terminal resized while the run is stopped (Ctrl-Z, resize, fg) sends it
+// no SIGWINCH: it was not the foreground job. The continue is enough to
+// take the new size: the notice, then the full view with the typed text.
+// Detached from the terminal, so no resize reaches the run as a signal.
+TEST(TerminalSize, ResizedWhileStoppedIsSeenOnContinue) {
+  SmallBbs bbs;
+  TerminalSession t;
+  t.DetachFromTerminal();
+  ASSERT_TRUE(bbs.Start(t));
+  ASSERT_TRUE(HandleTyped(t, "jo")) << t.ScreenText();
+  t.Signal(SIGSTOP);
+  t.Pump(50);
+  t.Resize(10, 40);
+  t.Signal(SIGCONT);
+  ASSERT_TRUE(t.WaitForText("XFERBY needs a terminal of 80 x 24.\nThis one is 40 x 10.", 3000)) << t.ScreenText();
+  t.Signal(SIGSTOP);
+  t.Pump(50);
+  t.Resize(25, 80);
+  t.Signal(SIGCONT);
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(1) == kTopBorder; }, 3000)) << t.ScreenText();
+  EXPECT_TRUE(FieldIs(t, "JO")) << t.Row(11);
+  t.Signal(SIGTERM);
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 143);
+  ExpectTerminalRestored(t);
 }
 
 // A terminal that says it has 32768 rows, or 10000 x 10000: the library is
