@@ -24,19 +24,19 @@ class JsonlFormat : public ReportFormat {
 
   // The hot path of a listing of a million entries: written straight into
   // a buffer with room for the longest line.
-  void Entry(const AreaRef&, const FileRow& file) override {
+  void EntryFields(const AreaRef&, const FileFields& file) override {
     size_t room = file_prefix_.size() + 64 + JsonHostStringRoom(file.name.size()) +
                   JsonHostStringRoom(file.description.size()) + JsonHostStringRoom(file.uploader.size());
     char* p = out_.Reserve(room);
     p = Put(p, file_prefix_);
     p = Put(p, ",\"name\":");
-    p = PutJsonHostString(p, file.name);
+    p = PutJsonHostString(p, file.name, file.record_end);
     p = Put(p, ",\"bytes\":");
     p = std::to_chars(p, p + 24, file.bytes).ptr;
     p = Put(p, ",\"description\":");
-    p = PutJsonHostString(p, file.description);
+    p = PutJsonHostString(p, file.description, file.record_end);
     p = Put(p, ",\"uploader\":");
-    p = PutJsonHostString(p, file.uploader);
+    p = PutJsonHostString(p, file.uploader, file.record_end);
     p = Put(p, "}\n");
     out_.Commit(p);
   }

@@ -11,7 +11,6 @@
 #include "report/area_record.h"
 #include "report/dir_entry.h"
 #include "report/listing_path.h"
-#include "xferstat/key_table.h"
 
 namespace {
 
@@ -70,19 +69,20 @@ void WalkListing(const AreaRef& area, const Selection& selection, WalkObserver& 
   alignas(8) char key[kKeyRoom] = {};
   WalkObserver& entries_to = observer.EntryObserver();
   int err = 0;
-  RecordLoopEnd end = ReadEachRecord(listing, &err, [&](const uint8_t* record) {
-    ++entries;
-    if (names_only && !IsNamedUploader(record, selection.keys, sieves)) return;
-    size_t length = FieldLength(record, kUploaderOffset, kUploaderRoom);
-    UpperCaseKey(record + kUploaderOffset + 1, length, key);
-    uint64_t hash = PaddedKeyHash(key, length);
-    std::string_view k(key, length);
-    if (!every_uploader) {
+  RecordLoopEnd end = ReadEachRun(listing, &err, [&](const uint8_t* first, size_t count) {
+    entries += static_cast<int64_t>(count);
+    if (every_uploader) {
+      entries_to.Entries(area, first, count);
+      return;
+    }
+    for (const uint8_t* record = first; count > 0; --count, record += kDirEntryBytes) {
+      if (names_only && !IsNamedUploader(record, selection.keys, sieves)) continue;
+      size_t length = FieldLength(record, kUploaderOffset, kUploaderRoom);
+      UpperCaseKey(record + kUploaderOffset + 1, length, key);
       std::string_view name(reinterpret_cast<const char*>(record + kFileNameOffset + 1),
                             FieldLength(record, kFileNameOffset, kFileNameRoom));
-      if (!EntrySelected(selection, k, name)) return;
+      if (EntrySelected(selection, std::string_view(key, length), name)) entries_to.Entry(area, EntryRecord{record});
     }
-    entries_to.Entry(area, EntryRecord{record, k, hash});
   });
   // A short last record has no system reason: 0 says so.
   int reason = err == kDosDiskReadError ? 0 : listing.last_errno;

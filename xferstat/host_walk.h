@@ -7,14 +7,13 @@
 #include <string_view>
 
 #include "host/status_record.h"
+#include "report/dir_entry.h"
 #include "xferstat/report_events.h"
 #include "xferstat/selection.h"
 
 // A selected entry, valid during the call only.
 struct EntryRecord {
   const uint8_t* bytes;  // the listing's 147-byte record
-  std::string_view key;  // the uploader field upper-cased, in zero-padded words (KeyTable::ForPadded)
-  uint64_t key_hash;     // KeyHash(key)
 };
 
 class WalkObserver {
@@ -27,6 +26,12 @@ class WalkObserver {
   // when the walk began.
   virtual void AreaBegun(const AreaRef& area, int64_t area_index, int64_t areas_total) = 0;
   virtual void Entry(const AreaRef& area, const EntryRecord& entry) = 0;
+  // `count` selected entries whose records follow each other from `first`
+  // (the walk's way when every entry is selected: one call per read, not
+  // per entry). Each goes to Entry unless the observer counts them itself.
+  virtual void Entries(const AreaRef& area, const uint8_t* first, size_t count) {
+    for (size_t i = 0; i < count; ++i) Entry(area, EntryRecord{first + i * kDirEntryBytes});
+  }
   // Where the walk sends the entries: this observer, or one it passes
   // them to unchanged (asked once per listing, to save a call per entry).
   virtual WalkObserver& EntryObserver() { return *this; }

@@ -1,5 +1,6 @@
 #include "xferstat/json_text.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -46,7 +47,6 @@ void Name(std::string& out, const char* name) {
 // its glyph for the rest. Built once; every file of every listing passes
 // through it.
 struct JsonByte {
-  bool plain;
   uint8_t length;
   char bytes[4];
 };
@@ -62,26 +62,23 @@ struct JsonByteTable {
       } else {
         AppendHostText(text, std::string_view(reinterpret_cast<const char*>(&b), 1));
       }
-      e.plain = b >= 0x20 && b < 0x7F && b != '"' && b != '\\';
       e.length = static_cast<uint8_t>(text.size());
       text.copy(e.bytes, sizeof e.bytes);
     }
   }
 };
 
-// Whether all 8 bytes at `p` are plain: none below 0x20 or above 0x7E, no
-// quote, no backslash (the usual bit tricks on a 64-bit word).
-bool PlainWord(const char* p) {
-  uint64_t w;
-  std::memcpy(&w, p, sizeof w);
+// The high bit of each byte of `w` that is not plain: below 0x20, 0x7F or
+// above, a quote or a backslash (the usual bit tricks on a 64-bit word; no
+// sum carries into the next byte, as each byte of `low` is below 0x80).
+uint64_t NotPlainBytes(uint64_t w) {
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  auto has_zero = [](uint64_t x) { return (x - kOnes) & ~x & kHigh; };
-  uint64_t below_space = (w - kOnes * 0x20) & ~w & kHigh;  // a byte < 0x20 (or >= 0x80, caught next)
-  uint64_t high = w & kHigh;                                // a byte >= 0x80
-  uint64_t del = has_zero(w ^ (kOnes * 0x7F));
-  uint64_t quote = has_zero(w ^ (kOnes * '"'));
-  uint64_t backslash = has_zero(w ^ (kOnes * '\\'));
-  return (below_space | high | del | quote | backslash) == 0;
+  uint64_t low = w & ~kHigh;
+  uint64_t from_space = low + kOnes * (0x80 - 0x20);          // high bit: byte >= 0x20
+  uint64_t del = low + kOnes;                                  // high bit: byte == 0x7F
+  uint64_t not_quote = (low ^ kOnes * '"') + kOnes * 0x7F;     // high bit: byte != '"'
+  uint64_t not_backslash = (low ^ kOnes * '\\') + kOnes * 0x7F;
+  return ~(from_space & not_quote & not_backslash & ~del & ~w) & kHigh;
 }
 
 const JsonByteTable kJsonBytes;
@@ -89,37 +86,43 @@ const JsonByteTable kJsonBytes;
 }  // namespace
 
 void AppendJsonHostString(std::string& out, std::string_view cp437) {
-  const JsonByteTable& table = kJsonBytes;
-  out += '"';
-  const char* p = cp437.data();
-  const char* end = p + cp437.size();
-  while (p < end) {
-    const char* run = p;
-    while (end - p >= 8 && PlainWord(p)) p += 8;
-    while (p < end && table.entries[static_cast<unsigned char>(*p)].plain) ++p;
-    out.append(run, static_cast<size_t>(p - run));
-    if (p < end) {
-      const JsonByte& e = table.entries[static_cast<unsigned char>(*p++)];
-      out.append(e.bytes, e.length);
-    }
-  }
-  out += '"';
+  size_t at = out.size();
+  out.resize(at + JsonHostStringRoom(cp437.size()));
+  char* end = PutJsonHostString(out.data() + at, cp437, cp437.data() + cp437.size());
+  out.resize(static_cast<size_t>(end - out.data()));
 }
 
-char* PutJsonHostString(char* p, std::string_view cp437) {
+// Eight bytes at a time: each word is copied whole, and the output moves on
+// past its plain bytes; the first other byte is written from the table.
+char* PutJsonHostString(char* p, std::string_view cp437, const char* readable_end) {
+  static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
   const JsonByteTable& table = kJsonBytes;
   *p++ = '"';
   const char* in = cp437.data();
   const char* end = in + cp437.size();
   while (in < end) {
-    while (end - in >= 8 && PlainWord(in)) {
-      std::memcpy(p, in, 8);
-      p += 8;
-      in += 8;
+    size_t left = static_cast<size_t>(end - in);
+    if (left < 8 && readable_end - in < 8) {
+      const JsonByte& e = table.entries[static_cast<unsigned char>(*in++)];
+      std::memcpy(p, e.bytes, 4);  // the table's entries are 4 bytes; only `length` count
+      p += e.length;
+      continue;
     }
-    if (in == end) break;
+    uint64_t w;
+    std::memcpy(&w, in, sizeof w);
+    std::memcpy(p, &w, sizeof w);
+    uint64_t odd = NotPlainBytes(w);
+    size_t plain = odd == 0 ? 8 : static_cast<size_t>(std::countr_zero(odd)) / 8;
+    size_t take = left < 8 ? left : 8;
+    if (plain >= take) {
+      p += take;
+      in += take;
+      continue;
+    }
+    p += plain;
+    in += plain;
     const JsonByte& e = table.entries[static_cast<unsigned char>(*in++)];
-    std::memcpy(p, e.bytes, 4);  // the table's entries are 4 bytes; only `length` count
+    std::memcpy(p, e.bytes, 4);
     p += e.length;
   }
   *p++ = '"';

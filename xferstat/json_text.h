@@ -11,11 +11,12 @@
 
 // A JSON string from host text (code page 437).
 void AppendJsonHostString(std::string& out, std::string_view cp437);
-// The same written at `p`, which has room for 3 bytes per host byte and
-// the quotes; returns the end.
-char* PutJsonHostString(char* p, std::string_view cp437);
-// The room PutJsonHostString may need.
-constexpr size_t JsonHostStringRoom(size_t bytes) { return 3 * bytes + 2; }
+// The same written at `p`, which has JsonHostStringRoom; returns the end.
+// The bytes after the text, up to `readable_end`, may be read (not used).
+char* PutJsonHostString(char* p, std::string_view cp437, const char* readable_end);
+// The room PutJsonHostString may need: 3 bytes per host byte, the quotes,
+// and a word it may write past its end.
+constexpr size_t JsonHostStringRoom(size_t bytes) { return 3 * bytes + 2 + 8; }
 // A JSON string from UTF-8 text (control characters escaped as \u00XX).
 void AppendJsonUtf8String(std::string& out, std::string_view utf8);
 

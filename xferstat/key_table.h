@@ -1,8 +1,8 @@
 #pragma once
-// Counters keyed by an uploader key, for the views that count every entry
-// of the host: open addressing over a hash the walk computes once per
-// entry, so a look-up costs one probe and one comparison in the common
-// case, and no string is built unless the key is new.
+// Values keyed by a text (an upper-cased uploader key, a file name): open
+// addressing over the key's hash, so a look-up costs one probe and one
+// comparison in the common case, and no string is built unless the key is
+// new.
 
 #include <cstdint>
 #include <cstring>
@@ -11,19 +11,7 @@
 #include <utility>
 #include <vector>
 
-// The hash of a key held in 8-byte words, zero after its `length` bytes
-// up to the next multiple of 8: a multiply per word, not per byte.
-inline uint64_t PaddedKeyHash(const char* words, size_t length) {
-  uint64_t h = 0x9e3779b97f4a7c15ull ^ length;
-  for (size_t i = 0; i < length; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, words + i, sizeof w);
-    h = (h ^ w) * 0xff51afd7ed558ccdull;
-  }
-  return h ^ (h >> 29);
-}
-
-// The same for any key.
+// The hash of a key: a multiply per 8 bytes, not per byte.
 inline uint64_t KeyHash(std::string_view key) {
   uint64_t h = 0x9e3779b97f4a7c15ull ^ key.size();
   for (size_t i = 0; i < key.size(); i += 8) {
@@ -51,7 +39,7 @@ class KeyTable {
   }
 
   // The same for a key held in words, zero after its bytes up to the next
-  // multiple of 8 (as the walk makes it): compared a word at a time.
+  // multiple of 8: compared a word at a time.
   Value& ForPadded(const char* words, size_t length, uint64_t hash) {
     if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
     size_t mask = slots_.size() - 1;

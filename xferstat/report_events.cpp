@@ -19,3 +19,11 @@ const char* ViewName(View view) {
   }
   return "files";
 }
+
+void ReportFormat::EntryFields(const AreaRef& area, const FileFields& fields) {
+  row_.name.assign(fields.name);
+  row_.description.assign(fields.description);
+  row_.bytes = fields.bytes;
+  row_.uploader.assign(fields.uploader);
+  Entry(area, row_);
+}

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/text_helpers.h"
@@ -38,6 +39,17 @@ struct FileRow {
   Text description;  // the stored text, cut to its room, nothing cleaned
   int64_t bytes = 0;
   Text uploader;
+};
+
+// The same where its record holds it, valid during the call only. The
+// bytes after a field, up to `record_end`, may be read (and ignored) by a
+// format that reads a word at a time.
+struct FileFields {
+  std::string_view name;
+  std::string_view description;
+  int64_t bytes = 0;
+  std::string_view uploader;
+  const char* record_end = nullptr;
 };
 
 struct AreaTotals {
@@ -103,6 +115,10 @@ class ReportFormat {
   virtual ~ReportFormat() = default;
   virtual void Begin(const Query& query) = 0;
   virtual void AreaBegun(const AreaRef&) {}
+  // An entry of the files view comes as EntryFields: a format writes it
+  // straight from the record there, or leaves it to this default, which
+  // copies the fields into a FileRow for Entry.
+  virtual void EntryFields(const AreaRef& area, const FileFields& fields);
   virtual void Entry(const AreaRef&, const FileRow&) {}
   // `status` is ok, missing or unreadable; `totals` are the area's.
   virtual void AreaEnded(const AreaRef&, AreaStatus, const AreaTotals&) {}
@@ -110,4 +126,7 @@ class ReportFormat {
   virtual void AreaListed(const AreaRow&) {}
   virtual void DupeFound(const DupeGroup&) {}
   virtual void End(const Summary& summary) = 0;
+
+ private:
+  FileRow row_;  // EntryFields' copy, reused so its texts keep their room
 };

@@ -8,11 +8,17 @@
 #include "xferstat/key_table.h"
 #include "xferstat/views.h"
 
-Text EntryNameKey(const EntryRecord& entry) {
-  Text name = FieldText(entry.bytes, kFileNameOffset, kFileNameRoom);
-  for (char& c : name) c = static_cast<char>(UpperCaseByte(static_cast<uint8_t>(c)));
-  return name;
+namespace {
+
+Text UpperCaseField(const EntryRecord& entry, size_t offset, size_t room) {
+  Text text = FieldText(entry.bytes, offset, room);
+  for (char& c : text) c = static_cast<char>(UpperCaseByte(static_cast<uint8_t>(c)));
+  return text;
 }
+
+}  // namespace
+
+Text EntryNameKey(const EntryRecord& entry) { return UpperCaseField(entry, kFileNameOffset, kFileNameRoom); }
 
 namespace {
 
@@ -40,7 +46,7 @@ class DupesView : public ViewObserver {
       areas_.push_back(pending_);
       area_started_ = true;
     }
-    Place place{static_cast<int32_t>(areas_.size() - 1), EntryBytes(entry), Text(entry.key)};
+    Place place{static_cast<int32_t>(areas_.size() - 1), EntryBytes(entry), UpperCaseField(entry, kUploaderOffset, kUploaderRoom)};
     summary_.total_files += 1;
     summary_.total_bytes += place.bytes;
     Text name = EntryNameKey(entry);

@@ -5,19 +5,21 @@
 
 namespace {
 
-void AssignField(Text& text, const uint8_t* record, size_t offset, size_t room) {
-  text.assign(reinterpret_cast<const char*>(record + offset + 1), FieldLength(record, offset, room));
+std::string_view Field(const uint8_t* record, size_t offset, size_t room) {
+  return std::string_view(reinterpret_cast<const char*>(record + offset + 1), FieldLength(record, offset, room));
 }
 
 }  // namespace
 
-void FillFileRow(const EntryRecord& entry, FileRow* row) {
-  AssignField(row->name, entry.bytes, kFileNameOffset, kFileNameRoom);
-  AssignField(row->description, entry.bytes, kDescriptionOffset, kDescriptionRoom);
-  row->bytes = EntryBytes(entry);
-  AssignField(row->uploader, entry.bytes, kUploaderOffset, kUploaderRoom);
+FileFields InPlaceFields(const EntryRecord& entry) {
+  FileFields fields;
+  fields.name = Field(entry.bytes, kFileNameOffset, kFileNameRoom);
+  fields.description = Field(entry.bytes, kDescriptionOffset, kDescriptionRoom);
+  fields.bytes = EntryBytes(entry);
+  fields.uploader = Field(entry.bytes, kUploaderOffset, kUploaderRoom);
+  fields.record_end = reinterpret_cast<const char*>(entry.bytes + kDirEntryBytes);
+  return fields;
 }
-
 
 namespace {
 
@@ -32,10 +34,11 @@ class FilesView : public ViewObserver {
 
   void Entry(const AreaRef& area, const EntryRecord& entry) override {
     Show(area);
-    FillFileRow(entry, &row_);
-    totals_.files += 1;
-    totals_.bytes += row_.bytes;
-    format_.Entry(area, row_);
+    Write(area, entry);
+  }
+  void Entries(const AreaRef& area, const uint8_t* first, size_t count) override {
+    if (count > 0) Show(area);
+    for (size_t i = 0; i < count; ++i) Write(area, EntryRecord{first + i * kDirEntryBytes});
   }
 
   void AreaEnded(const AreaRef& area, AreaStatus status, int64_t, int) override {
@@ -50,6 +53,12 @@ class FilesView : public ViewObserver {
   void Finish() override { format_.End(summary_); }
 
  private:
+  void Write(const AreaRef& area, const EntryRecord& entry) {
+    FileFields fields = InPlaceFields(entry);
+    totals_.files += 1;
+    totals_.bytes += fields.bytes;
+    format_.EntryFields(area, fields);
+  }
   void Show(const AreaRef& area) {
     if (shown_) return;
     shown_ = true;
@@ -60,7 +69,6 @@ class FilesView : public ViewObserver {
   ReportFormat& format_;
   bool shown_ = false;
   AreaTotals totals_;
-  FileRow row_;  // reused, so its texts keep their room from entry to entry
 };
 
 }  // namespace

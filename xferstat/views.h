@@ -24,8 +24,8 @@ std::unique_ptr<ViewObserver> MakeTopView(ReportFormat& format, int64_t count, T
 std::unique_ptr<ViewObserver> MakeAreasView(ReportFormat& format);
 std::unique_ptr<ViewObserver> MakeDupesView(ReportFormat& format);
 
-// A selected entry as the formats see it, filled into `*row`.
-void FillFileRow(const EntryRecord& entry, FileRow* row);
+// A selected entry's fields, in place in its record.
+FileFields InPlaceFields(const EntryRecord& entry);
 // Its size: blocks x 128.
 inline int64_t EntryBytes(const EntryRecord& entry) {
   return (entry.bytes[kBlocksOffset] | entry.bytes[kBlocksOffset + 1] << 8) * kBlockBytes;
