@@ -100,25 +100,33 @@ char* PutJsonHostString(char* p, std::string_view cp437, const char* readable_en
   *p++ = '"';
   const char* in = cp437.data();
   const char* end = in + cp437.size();
-  while (in < end) {
+  for (;;) {
+    uint64_t w, odd = 0;
+    while (end - in >= 8) {  // whole words of plain bytes: the common case
+      std::memcpy(&w, in, sizeof w);
+      std::memcpy(p, &w, sizeof w);
+      if ((odd = NotPlainBytes(w)) != 0) break;
+      p += 8;
+      in += 8;
+    }
     size_t left = static_cast<size_t>(end - in);
-    if (left < 8 && readable_end - in < 8) {
-      const JsonByte& e = table.entries[static_cast<unsigned char>(*in++)];
-      std::memcpy(p, e.bytes, 4);  // the table's entries are 4 bytes; only `length` count
-      p += e.length;
-      continue;
+    if (left == 0) break;
+    if (odd == 0) {  // fewer than 8 bytes left
+      if (readable_end - in < 8) {
+        const JsonByte& e = table.entries[static_cast<unsigned char>(*in++)];
+        std::memcpy(p, e.bytes, 4);  // the table's entries are 4 bytes; only `length` count
+        p += e.length;
+        continue;
+      }
+      std::memcpy(&w, in, sizeof w);
+      std::memcpy(p, &w, sizeof w);
+      odd = NotPlainBytes(w) & (~0ull >> (8 * (8 - left)));
+      if (odd == 0) {
+        p += left;
+        break;
+      }
     }
-    uint64_t w;
-    std::memcpy(&w, in, sizeof w);
-    std::memcpy(p, &w, sizeof w);
-    uint64_t odd = NotPlainBytes(w);
-    size_t plain = odd == 0 ? 8 : static_cast<size_t>(std::countr_zero(odd)) / 8;
-    size_t take = left < 8 ? left : 8;
-    if (plain >= take) {
-      p += take;
-      in += take;
-      continue;
-    }
+    size_t plain = static_cast<size_t>(std::countr_zero(odd)) / 8;
     p += plain;
     in += plain;
     const JsonByte& e = table.entries[static_cast<unsigned char>(*in++)];

@@ -2,7 +2,7 @@
 
 // A form not met before: its key found or made, then a slot for it (the
 // table kept at most half full).
-const UploaderTally::Slot* UploaderTally::Add(const Words& form, uint64_t hash) {
+uint32_t UploaderTally::Add(const Words& form, uint64_t hash) {
   const char* bytes = reinterpret_cast<const char*>(form);
   size_t length = static_cast<uint8_t>(bytes[0]) < kUploaderRoom ? static_cast<uint8_t>(bytes[0]) : kUploaderRoom;
   Text key(bytes + 1, length);
@@ -22,7 +22,7 @@ const UploaderTally::Slot* UploaderTally::Add(const Words& form, uint64_t hash) 
   while (slots_[i].index != 0) i = (i + 1) & mask_;
   std::memcpy(slots_[i].words, form, sizeof(Words));
   slots_[i].index = static_cast<uint32_t>(counts_.size());
-  return &slots_[i];
+  return slots_[i].index - 1;
 }
 
 void UploaderTally::Grow() {

@@ -38,35 +38,43 @@ inline constexpr UploaderFieldMasks kUploaderFieldMasks{};
 class UploaderTally {
  public:
   // One selected entry (its 147-byte record) of `bytes`. The field's
-  // words are read straight from the record and masked in registers; no
-  // branch depends on the name's length.
+  // words are read straight from the record and masked in registers. A
+  // name under 16 bytes (nearly every handle) is its first two words: the
+  // length byte in the first means a stored form whose first two words
+  // match has nothing after them.
   void Count(const uint8_t* record, int64_t bytes) {
     const uint8_t* field = record + kUploaderOffset;
-    const uint64_t* mask = kUploaderFieldMasks.words[FieldLength(record, kUploaderOffset, kUploaderRoom)];
+    size_t length = FieldLength(record, kUploaderOffset, kUploaderRoom);
+    const uint64_t* mask = kUploaderFieldMasks.words[length];
     Words form;
-    for (uint32_t i = 0; i + 1 < kMaxWords; ++i) {
-      std::memcpy(&form[i], field + 8 * i, 8);
-      form[i] &= mask[i];
-    }
-    uint16_t tail;  // the field's last 2 bytes end the record
-    std::memcpy(&tail, field + 8 * (kMaxWords - 1), 2);
-    form[kMaxWords - 1] = tail & mask[kMaxWords - 1];
-    uint64_t hash = FormHash(form);
-    const Slot* slot = slots_.data() + (hash & mask_);
-    for (;;) {
-      if (Same(slot->words, form) && slot->index != 0) break;
-      if (slot->index == 0) {
-        slot = Add(form, hash);
-        break;
+    std::memcpy(&form[0], field, 8);
+    std::memcpy(&form[1], field + 8, 8);
+    form[0] &= mask[0];
+    form[1] &= mask[1];
+    uint32_t index;
+    if (length < 16) {
+      index = Find(Mix(form[0], form[1]), [&](const Words& w) { return w[0] == form[0] && w[1] == form[1]; },
+                   [&]() -> const Words& {
+                   std::memset(&form[2], 0, sizeof(uint64_t) * (kMaxWords - 2));
+                   return form;
+                 });
+    } else {
+      for (uint32_t i = 2; i + 1 < kMaxWords; ++i) {
+        std::memcpy(&form[i], field + 8 * i, 8);
+        form[i] &= mask[i];
       }
-      if (++slot == slots_.data() + slots_.size()) slot = slots_.data();
+      uint16_t tail;  // the field's last 2 bytes end the record
+      std::memcpy(&tail, field + 8 * (kMaxWords - 1), 2);
+      form[kMaxWords - 1] = tail & mask[kMaxWords - 1];
+      index = Find(FormHash(form), [&](const Words& w) { return Same(w, form); },
+                   [&]() -> const Words& { return form; });
     }
-    Counts& c = counts_[slot->index - 1];
+    Counts& c = counts_[index];
     c.files += 1;
     c.bytes += bytes;
     if (c.area != area_) {
       c.area = area_;
-      touched_.push_back(slot->index - 1);
+      touched_.push_back(index);
     }
   }
 
@@ -104,15 +112,23 @@ class UploaderTally {
     uint32_t key = 0;       // index into totals_ and keys_.entries()
   };
 
-  // The words folded into two, each multiplied: a fixed number of steps.
-  static uint64_t FormHash(const Words& w) {
-    auto rotate = [](uint64_t v, int by) { return v << by | v >> (64 - by); };
-    uint64_t x = w[0] ^ rotate(w[2], 17) ^ rotate(w[4], 31) ^ rotate(w[6], 47);
-    uint64_t y = w[1] ^ rotate(w[3], 23) ^ rotate(w[5], 41);
+  // The words folded into two, each multiplied: a fixed number of steps,
+  // and for a form of two words (the rest zero) Mix of those two.
+  static uint64_t Mix(uint64_t x, uint64_t y) {
     uint64_t h = x * 0x9e3779b97f4a7c15ull ^ y * 0xff51afd7ed558ccdull;
     return h ^ (h >> 29);
   }
-  const Slot* Add(const Words& form, uint64_t hash);
+  static uint64_t FormHash(const Words& w) {
+    auto rotate = [](uint64_t v, int by) { return v << by | v >> (64 - by); };
+    return Mix(w[0] ^ rotate(w[2], 17) ^ rotate(w[4], 31) ^ rotate(w[6], 47),
+               w[1] ^ rotate(w[3], 23) ^ rotate(w[5], 41));
+  }
+  // The index into counts_ of the form whose hash is `hash`, which `same`
+  // tells from others; a form not met before is added as `complete`
+  // returns it, every word filled in.
+  template <class SameForm, class CompleteForm>
+  uint32_t Find(uint64_t hash, SameForm same, CompleteForm complete);
+  uint32_t Add(const Words& form, uint64_t hash);
   void Grow();
 
   std::vector<Slot> slots_ = std::vector<Slot>(64);
@@ -124,3 +140,14 @@ class UploaderTally {
   std::vector<UploaderTotals> totals_;
   std::vector<uint64_t> key_area_;  // per key, the last area whose end counted it
 };
+
+template <class SameForm, class CompleteForm>
+uint32_t UploaderTally::Find(uint64_t hash, SameForm same, CompleteForm complete) {
+  const Slot* slot = slots_.data() + (hash & mask_);
+  for (;;) {
+    if (slot->index == 0) break;
+    if (same(slot->words)) return slot->index - 1;
+    if (++slot == slots_.data() + slots_.size()) slot = slots_.data();
+  }
+  return Add(complete(), hash);
+}
