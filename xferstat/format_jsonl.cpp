@@ -1,7 +1,6 @@
 // jsonl: one JSON object per line, each with its "type"; the last line is
 // the summary. Every line is written as soon as its event arrives.
 
-#include <charconv>
 #include <cstring>
 
 #include "xferstat/formats.h"
@@ -32,7 +31,7 @@ class JsonlFormat : public ReportFormat {
     p = Put(p, ",\"name\":");
     p = PutJsonHostString(p, file.name, file.record_end);
     p = Put(p, ",\"bytes\":");
-    p = std::to_chars(p, p + 24, file.bytes).ptr;
+    p = PutJsonNumber(p, file.bytes);
     p = Put(p, ",\"description\":");
     p = PutJsonHostString(p, file.description, file.record_end);
     p = Put(p, ",\"uploader\":");

@@ -137,6 +137,37 @@ char* PutJsonHostString(char* p, std::string_view cp437, const char* readable_en
   return p;
 }
 
+// The number of digits from the bit width, then two digits at a time from
+// the end, each pair stored once where it belongs.
+char* PutJsonNumber(char* p, int64_t value) {
+  if (value < 0) return std::to_chars(p, p + 24, value).ptr;
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  static constexpr uint64_t kPowersOf10[20] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
+                                               10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
+                                               100000000000ull, 1000000000000ull, 10000000000000ull,
+                                               100000000000000ull, 1000000000000000ull, 10000000000000000ull,
+                                               100000000000000000ull, 1000000000000000000ull,
+                                               10000000000000000000ull};
+  uint64_t v = static_cast<uint64_t>(value);
+  uint64_t odd = v | 1;  // as many digits as v (no power of ten above 1 is odd), and never 0
+  int t = (std::bit_width(odd) * 1233) >> 12;  // 1233 / 4096 is just over log10(2)
+  char* end = p + t - (odd < kPowersOf10[t]) + 1;
+  char* d = end;
+  while (v >= 100) {
+    d -= 2;
+    std::memcpy(d, kPairs + 2 * (v % 100), 2);
+    v /= 100;
+  }
+  if (v >= 10)
+    std::memcpy(d - 2, kPairs + 2 * v, 2);
+  else
+    d[-1] = static_cast<char>('0' + v);
+  return end;
+}
+
 void AppendJsonUtf8String(std::string& out, std::string_view utf8) {
   out += '"';
   AppendEscaped(out, utf8);

@@ -17,6 +17,9 @@ char* PutJsonHostString(char* p, std::string_view cp437, const char* readable_en
 // The room PutJsonHostString may need: 3 bytes per host byte, the quotes,
 // and a word it may write past its end.
 constexpr size_t JsonHostStringRoom(size_t bytes) { return 3 * bytes + 2 + 8; }
+// `value` in decimal at `p`, which has room for 20 digits and a sign;
+// returns the end.
+char* PutJsonNumber(char* p, int64_t value);
 // A JSON string from UTF-8 text (control characters escaped as \u00XX).
 void AppendJsonUtf8String(std::string& out, std::string_view utf8);
 
