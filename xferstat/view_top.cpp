@@ -14,15 +14,19 @@ class TopView : public ViewObserver {
 
   void AreaBegun(const AreaRef&, int64_t, int64_t) override {}
 
-  void Entry(const AreaRef&, const EntryRecord& entry) override { Count(entry); }
+  void Entry(const AreaRef&, const EntryRecord& entry) override { tally_.Count(entry.bytes, EntryBytes(entry)); }
   void Entries(const AreaRef&, const uint8_t* first, size_t count) override {
-    for (size_t i = 0; i < count; ++i) Count(EntryRecord{first + i * kDirEntryBytes});
+    for (size_t i = 0; i < count; ++i, first += kDirEntryBytes) tally_.Count(first, EntryBytes(EntryRecord{first}));
   }
 
   void AreaEnded(const AreaRef&, AreaStatus, int64_t, int) override { tally_.EndArea(); }
 
   void Finish() override {
     std::vector<UploaderTally::Row> rows = tally_.Rows();
+    for (const UploaderTally::Row& r : rows) {  // every entry counted is in one row
+      summary_.total_files += r.totals.files;
+      summary_.total_bytes += r.totals.bytes;
+    }
     const bool by_files = by_ == TopMeasure::Files;
     auto before = [by_files](const UploaderTally::Row& a, const UploaderTally::Row& b) {
       int64_t a1 = by_files ? a.totals.files : a.totals.bytes, b1 = by_files ? b.totals.files : b.totals.bytes;
@@ -47,13 +51,6 @@ class TopView : public ViewObserver {
   }
 
  private:
-  void Count(const EntryRecord& entry) {
-    int64_t bytes = EntryBytes(entry);
-    tally_.Count(entry.bytes, bytes);
-    summary_.total_files += 1;
-    summary_.total_bytes += bytes;
-  }
-
   ReportFormat& format_;
   int64_t count_;
   TopMeasure by_;
