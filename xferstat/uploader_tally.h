@@ -1,8 +1,8 @@
 #pragma once
 // Selected entries counted per uploader key, for top and areas. Entries are
 // counted by the uploader field as stored (its length byte and characters,
-// compared a word at a time), so the common entry costs a hash of two or
-// three words and one probe, and is never upper-cased. Each stored form is
+// compared a word at a time), so the common entry costs a hash of two
+// words and one probe, and is never upper-cased. Each stored form is
 // upper-cased into its key once, when first met; an area's end folds the
 // forms met in it into their keys' area counts, so "Sam Spade" and
 // "SAM SPADE" in one area count it once.
