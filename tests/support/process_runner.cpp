@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,8 +62,20 @@ ProcessResult RunProcess(const std::string& program, const ProcessOptions& optio
   // can wait for ever on an allocator lock another thread held. The pipes
   // are close-on-exec so a child started by another thread does not keep
   // this one's pipes open.
+  // As root, a child that becomes user 65534 may not reach the build tree
+  // (a checkout under a private directory): it runs a copy of the program
+  // from a directory of its own that every user can read.
+  std::string runnable = program;
+  if (options.unprivileged && ::geteuid() == 0) {
+    std::string dir = MakeTempDir();
+    std::error_code ec;
+    std::string copy = dir + "/" + std::filesystem::path(program).filename().string();
+    if (!dir.empty() && std::filesystem::copy_file(program, copy, ec) && ::chmod(dir.c_str(), 0755) == 0 &&
+        ::chmod(copy.c_str(), 0755) == 0)
+      runnable = copy;
+  }
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
+  argv.push_back(const_cast<char*>(runnable.c_str()));
   for (const std::string& a : options.args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   std::vector<std::string> env_strings;
@@ -112,7 +125,7 @@ ProcessResult RunProcess(const std::string& program, const ProcessOptions& optio
       ::_exit(125);
     for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH}) ::signal(s, SIG_DFL);
     if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(126);
-    ::execve(program.c_str(), argv.data(), envp.data());
+    ::execve(runnable.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(in_pipe[0]);
