@@ -13,12 +13,7 @@ const std::string& PrivateLocaleDir() {
     // localedef may warn and exit 1 and still have written the locale.
     [[maybe_unused]] int status = std::system(command.c_str());
     if (!std::filesystem::exists(made + "/en_US.ISO-8859-1/LC_CTYPE")) return std::string();
-    static std::string to_remove = made;
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(to_remove, ignored);
-    });
-    return made;
+    return made;  // removed with the other temporary directories at exit
   }();
   return dir;
 }

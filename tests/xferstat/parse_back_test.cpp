@@ -51,16 +51,7 @@ void AddHostileHost(MemoryFileSystem& fs) {
 std::string Decoded(const std::string& cp437) { return Cp437StringToUtf8(cp437); }
 std::string Title() { return Decoded(StripColourCodes(kTitle)); }
 
-std::string RunHostile(const std::vector<std::string>& args) {
-  MemoryFileSystem fs;
-  AddHostileHost(fs);
-  std::vector<std::string> all = args;
-  all.push_back("-q");
-  all.push_back("C:\\BBS");
-  CapturedRun run = RunOnHost(fs, all);
-  EXPECT_EQ(run.exit_code, 0);
-  return run.out;
-}
+std::string RunHostile(const std::vector<std::string>& args) { return RunQuietOn(AddHostileHost, args); }
 
 void ExpectFile(const json& f, const HostileEntry& e) {
   EXPECT_EQ(f.at("name").get<std::string>(), Decoded(e.name));

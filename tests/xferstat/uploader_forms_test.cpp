@@ -36,16 +36,7 @@ void AddFormsHost(MemoryFileSystem& fs) {
   fs.AddFile("C:\\TWO\\TWO.DIR", ListingBytes({{"E.ZIP", "e", 16, "sysop of the night owl bbs"}, long_length}));
 }
 
-std::string RunOnFormsHost(const std::vector<std::string>& args) {
-  MemoryFileSystem fs;
-  AddFormsHost(fs);
-  std::vector<std::string> all = args;
-  all.push_back("-q");
-  all.push_back("C:\\BBS");
-  CapturedRun run = RunOnHost(fs, all);
-  EXPECT_EQ(run.exit_code, 0);
-  return run.out;
-}
+std::string RunOnFormsHost(const std::vector<std::string>& args) { return RunQuietOn(AddFormsHost, args); }
 
 TEST(XferstatUploaderForms, TopFoldsEveryStoredFormIntoItsKey) {
   // The same for every uploader and for one named: the walk's two ways of

@@ -1,5 +1,7 @@
 #include "tests/xferstat/xferstat_host.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/file_system.h"
 #include "xferstat/command_line.h"
 #include "xferstat/output_stream.h"
@@ -79,4 +81,15 @@ CapturedRun RunOnHost(MemoryFileSystem& fs, const std::vector<std::string>& args
   run.exit_code = RunXferstat(options, &out);
   SetFileSystem(nullptr);
   return run;
+}
+
+std::string RunQuietOn(void (*add_host)(MemoryFileSystem&), const std::vector<std::string>& args) {
+  MemoryFileSystem fs;
+  add_host(fs);
+  std::vector<std::string> all = args;
+  all.push_back("-q");
+  all.push_back("C:\\BBS");
+  CapturedRun run = RunOnHost(fs, all);
+  EXPECT_EQ(run.exit_code, 0);
+  return run.out;
 }

@@ -34,3 +34,6 @@ bool WriteHostFiles(const std::string& drive_dir, const std::map<std::string, st
 // Parses `args` (after the program name) and runs xferstat on the host in
 // `fs`, which is installed for the call.
 CapturedRun RunOnHost(MemoryFileSystem& fs, const std::vector<std::string>& args);
+// Runs `args` with -q on drive C:\BBS of a fresh host that `add_host` fills,
+// expects exit 0 and returns standard output.
+std::string RunQuietOn(void (*add_host)(MemoryFileSystem&), const std::vector<std::string>& args);
