@@ -20,7 +20,6 @@ class ByteKeys {
   bool WaitForKey();
   // Line feeds received so far (a terminal in line mode has echoed each).
   uint64_t LinesRead() const { return lines_read_; }
-  bool Ended() const { return ended_; }
 
  private:
   // The buffered bytes hold a whole key.

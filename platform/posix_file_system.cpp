@@ -10,6 +10,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
+#include "platform/descriptor_write.h"
 #include "platform/pending_file.h"
 #include "platform/read_ahead.h"
 
@@ -104,16 +105,7 @@ class PosixFileSystem : public FileSystem {
   }
 
   int Write(int handle, const uint8_t* data, size_t size) override {
-    size_t done = 0;
-    while (done < size) {
-      ssize_t n = ::write(handle, data + done, size - done);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
-      done += static_cast<size_t>(n);
-    }
-    return 0;
+    return WriteAllToDescriptor(handle, reinterpret_cast<const char*>(data), size);
   }
 
   int Size(int handle, int64_t* size) override {

@@ -179,8 +179,7 @@ bool StopReadAhead() {
   phase.store(kOff);
   Workers& w = TheWorkers();
   std::unique_lock<std::mutex> hold(w.lock);
-  w.stopped = true;
-  w.waiting.clear();
+  StopWith(w);
   w.idle.wait(hold, [&w] { return w.busy == 0; });
   return w.started;
 }

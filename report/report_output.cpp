@@ -1,14 +1,8 @@
 #include "report/report_output.h"
 
 #include "platform/run_end.h"
-#include "report/report_colours.h"
 
 void WriteReport(TextFile& report, const Text& bytes) {
   if (int err = WriteTextFile(report, bytes); err != 0)
     EndRunOnFileError(err, report.name, report.last_errno);
-}
-
-void WriteReportLine(TextFile& report, const Text& text) {
-  WriteReport(report, text);
-  WriteReport(report, kLineEnd);
 }

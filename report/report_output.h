@@ -6,5 +6,3 @@
 #include "text/text_helpers.h"
 
 void WriteReport(TextFile& report, const Text& bytes);
-// `text` followed by CR LF.
-void WriteReportLine(TextFile& report, const Text& text);

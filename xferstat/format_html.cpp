@@ -157,7 +157,6 @@ class HtmlFormat : public ReportFormat {
                     NumberCell(Unsigned(row.entries)), NumberCell(Unsigned(row.files)),
                     SizeCell(Unsigned(row.bytes)), NumberCell(Unsigned(row.uploaders))});
     out_.Put(html);
-    ++areas_listed_;
     if (row.status == AreaStatus::Missing || row.status == AreaStatus::Unreadable) ++areas_failed_;
     first_chart_.push_back({AreaTitle(row.area) + " (" + AreaPlace(row.area) + ")", Unsigned(row.bytes), ""});
   }
@@ -204,7 +203,7 @@ class HtmlFormat : public ReportFormat {
       case View::Top:
         return selected + "; " + CountWithNoun(Unsigned(summary.rows), "uploader", "uploaders") + " shown";
       case View::Areas: {
-        std::string text = selected + " in " + CountWithNoun(areas_listed_, "area", "areas");
+        std::string text = selected + " in " + CountWithNoun(Unsigned(summary.rows), "area", "areas");
         if (areas_failed_ > 0)
           text += "; " + CountWithNoun(areas_failed_, "listing", "listings") + " could not be read";
         return text;
@@ -259,7 +258,6 @@ class HtmlFormat : public ReportFormat {
   const std::vector<HtmlColumn>* columns_ = &kFileColumns;
   std::vector<ChartBar> first_chart_;   // files: per area; top: files; areas: bytes
   std::vector<ChartBar> second_chart_;  // top: bytes
-  uint64_t areas_listed_ = 0;
   uint64_t areas_failed_ = 0;
   uint64_t dupe_places_ = 0;
 };

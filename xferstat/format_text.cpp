@@ -14,6 +14,10 @@
 
 namespace {
 
+// A column's text, aligned to the right or the left of `width`.
+Text PadRight(const Text& text, int width) { return PadText(text, width, true); }
+Text PadLeft(const Text& text, int width) { return PadText(text, width, false); }
+
 // SGR sequences of the few colours used; empty without colour.
 struct Palette {
   const char* heading = "";
@@ -38,13 +42,13 @@ class TextFormat : public ReportFormat {
     switch (query.view) {
       case View::Files: break;
       case View::Top:
-        Put("\n" + Right("Rank", 4) + "  " + Left("Uploader", kUploaderWidth) + "  " + Right("Files", 7) + "  " +
-            Right("Bytes", 12) + "  " + Right("Areas", 5) + "\n");
+        Put("\n" + PadRight("Rank", 4) + "  " + PadLeft("Uploader", kUploaderWidth) + "  " + PadRight("Files", 7) + "  " +
+            PadRight("Bytes", 12) + "  " + PadRight("Areas", 5) + "\n");
         break;
       case View::Areas:
-        Put("\n" + Right("Group", 5) + "  " + Right("Area", 5) + "  " + Left("Title", 39) + "  " +
-            Left("Status", 10) + "  " + Right("Entries", 7) + "  " + Right("Files", 7) + "  " + Right("Bytes", 12) +
-            "  " + Right("Uploaders", 9) + "  Listing\n");
+        Put("\n" + PadRight("Group", 5) + "  " + PadRight("Area", 5) + "  " + PadLeft("Title", 39) + "  " +
+            PadLeft("Status", 10) + "  " + PadRight("Entries", 7) + "  " + PadRight("Files", 7) + "  " + PadRight("Bytes", 12) +
+            "  " + PadRight("Uploaders", 9) + "  Listing\n");
         break;
       case View::Dupes: break;
     }
@@ -61,7 +65,7 @@ class TextFormat : public ReportFormat {
     line_ += c_.reset;
     line_ += "  ";
     line_ += c_.number;
-    line_ += Right(Number(file.bytes), 9);
+    line_ += PadRight(Number(file.bytes), 9);
     line_ += c_.reset;
     line_ += "  ";
     HostCell(file.uploader, kUploaderWidth);
@@ -79,22 +83,22 @@ class TextFormat : public ReportFormat {
   }
 
   void UploaderRanked(const UploaderRow& row) override {
-    line_.assign(Right(Number(row.rank), 4));
+    line_.assign(PadRight(Number(row.rank), 4));
     line_ += "  ";
     line_ += c_.name;
     HostCell(row.uploader, kUploaderWidth);
     line_ += c_.reset;
-    line_ += "  " + Right(Number(row.files), 7) + "  " + Right(Number(row.bytes), 12) + "  " +
-             Right(Number(row.areas), 5) + "\n";
+    line_ += "  " + PadRight(Number(row.files), 7) + "  " + PadRight(Number(row.bytes), 12) + "  " +
+             PadRight(Number(row.areas), 5) + "\n";
     out_.Put(line_);
   }
 
   void AreaListed(const AreaRow& row) override {
-    line_.assign(Right(Number(row.area.group), 5) + "  " + Right(Number(row.area.number), 5) + "  ");
+    line_.assign(PadRight(Number(row.area.group), 5) + "  " + PadRight(Number(row.area.number), 5) + "  ");
     HostCell(row.area.title, 39);
-    line_ += "  " + Left(AreaStatusName(row.status), 10) + "  " + Right(Number(row.entries), 7) + "  " +
-             Right(Number(row.files), 7) + "  " + Right(Number(row.bytes), 12) + "  " +
-             Right(Number(row.uploaders), 9) + "  " + Host(row.area.listing) + "\n";
+    line_ += "  " + PadLeft(AreaStatusName(row.status), 10) + "  " + PadRight(Number(row.entries), 7) + "  " +
+             PadRight(Number(row.files), 7) + "  " + PadRight(Number(row.bytes), 12) + "  " +
+             PadRight(Number(row.uploaders), 9) + "  " + Host(row.area.listing) + "\n";
     out_.Put(line_);
   }
 
@@ -105,7 +109,7 @@ class TextFormat : public ReportFormat {
       HostCell(AreaHeading(p.area.group, p.area.number, p.area.title), 63);
       line_ += "  ";
       HostCell(p.uploader, kUploaderWidth);
-      line_ += "  " + std::string(c_.number) + Right(Number(p.bytes), 9) + c_.reset + "\n";
+      line_ += "  " + std::string(c_.number) + PadRight(Number(p.bytes), 9) + c_.reset + "\n";
       out_.Put(line_);
     }
   }
@@ -136,12 +140,6 @@ class TextFormat : public ReportFormat {
     if (glyphs_ == nullptr) return utf8;
     Text cp437;
     return Utf8ToCp437(utf8, &cp437) ? Host(cp437) : EscapeAllButAscii(utf8);
-  }
-  static std::string Right(const std::string& ascii, size_t width) {
-    return ascii.size() >= width ? ascii : std::string(width - ascii.size(), ' ') + ascii;
-  }
-  static std::string Left(const std::string& ascii, size_t width) {
-    return ascii.size() >= width ? ascii : ascii + std::string(width - ascii.size(), ' ');
   }
   static std::string Counts(int64_t files, int64_t bytes) {
     return Number(files) + (files == 1 ? " file, " : " files, ") + Number(bytes) + " bytes";

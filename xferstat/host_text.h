@@ -10,5 +10,3 @@
 // Appends the glyphs of `bytes` to `out`.
 void AppendHostText(std::string& out, std::string_view bytes);
 std::string HostText(std::string_view bytes);
-// The number of glyphs, i.e. of terminal columns, of host text.
-inline size_t HostTextColumns(std::string_view bytes) { return bytes.size(); }

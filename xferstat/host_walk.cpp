@@ -40,7 +40,7 @@ void UpperCaseKey(const uint8_t* chars, size_t length, char* key) {
 int OpenShared(RecordFile& file, const Text& name, uint32_t record_size) {
   SetShareMode(ShareReadDenyNone);
   int err = OpenRecordFile(file, name, record_size);
-  if (err == 0) SetShareMode(ShareDefault);
+  SetShareMode(ShareDefault);
   return err;
 }
 
@@ -54,7 +54,6 @@ bool IsNamedUploader(const uint8_t* record, const std::vector<Text>& keys, const
 void WalkListing(const AreaRef& area, const Selection& selection, WalkObserver& observer) {
   RecordFile listing;
   if (OpenShared(listing, CutText(area.listing, kListingPathLimit), kDirEntryBytes) != 0) {
-    SetShareMode(ShareDefault);
     observer.AreaEnded(area, AreaStatus::Missing, 0, listing.last_errno);
     return;
   }
@@ -63,6 +62,8 @@ void WalkListing(const AreaRef& area, const Selection& selection, WalkObserver& 
   // Named uploaders alone: the report's own two-byte first test and
   // in-place comparison turn nearly every record away before a key is made.
   const bool names_only = !selection.keys.empty() && selection.patterns.empty() && !selection.has_file_glob;
+  // With every uploader selected (a file pattern alone) no key is needed.
+  const bool needs_key = !SelectsEveryUploader(selection);
   std::vector<UploaderSieve> sieves;
   for (const Text& k : selection.keys) sieves.push_back(MakeUploaderSieve(k));
   // The key in 8-byte words, zero after its bytes (see UpperCaseKey).
@@ -77,8 +78,11 @@ void WalkListing(const AreaRef& area, const Selection& selection, WalkObserver& 
     }
     for (const uint8_t* record = first; count > 0; --count, record += kDirEntryBytes) {
       if (names_only && !IsNamedUploader(record, selection.keys, sieves)) continue;
-      size_t length = FieldLength(record, kUploaderOffset, kUploaderRoom);
-      UpperCaseKey(record + kUploaderOffset + 1, length, key);
+      size_t length = 0;
+      if (needs_key) {
+        length = FieldLength(record, kUploaderOffset, kUploaderRoom);
+        UpperCaseKey(record + kUploaderOffset + 1, length, key);
+      }
       std::string_view name(reinterpret_cast<const char*>(record + kFileNameOffset + 1),
                             FieldLength(record, kFileNameOffset, kFileNameRoom));
       if (EntrySelected(selection, std::string_view(key, length), name)) entries_to.Entry(area, EntryRecord{record});
@@ -100,7 +104,6 @@ WalkResult WalkHost(const StatusRecord& status, const Selection& selection, Walk
   result.area_list = ResolveDataDir(status, kAreaListName) + kAreaListName;
   RecordFile areas;
   if (OpenShared(areas, result.area_list, kAreaRecordBytes) != 0) {
-    SetShareMode(ShareDefault);
     result.end = WalkEnd::AreaListMissing;
     result.sys_errno = areas.last_errno;
     return result;

@@ -1,12 +1,13 @@
 #include "xferstat/uploader_tally.h"
 
+#include "text/text_helpers.h"
+
 // A form not met before: its key found or made, then a slot for it (the
 // table kept at most half full).
 uint32_t UploaderTally::Add(const Words& form, uint64_t hash) {
   const char* bytes = reinterpret_cast<const char*>(form);
   size_t length = static_cast<uint8_t>(bytes[0]) < kUploaderRoom ? static_cast<uint8_t>(bytes[0]) : kUploaderRoom;
-  Text key(bytes + 1, length);
-  for (char& c : key) c = static_cast<char>(UpperCaseByte(static_cast<uint8_t>(c)));
+  Text key = UpperCase(Text(bytes + 1, length));
   size_t before = keys_.entries().size();
   uint32_t& key_index = keys_.For(key, KeyHash(key));
   if (keys_.entries().size() != before) {

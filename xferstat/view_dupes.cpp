@@ -6,21 +6,13 @@
 
 #include "report/dir_entry.h"
 #include "xferstat/key_table.h"
+#include "text/text_helpers.h"
 #include "xferstat/views.h"
 
 namespace {
 
-Text UpperCaseField(const EntryRecord& entry, size_t offset, size_t room) {
-  Text text = FieldText(entry.bytes, offset, room);
-  for (char& c : text) c = static_cast<char>(UpperCaseByte(static_cast<uint8_t>(c)));
-  return text;
-}
-
-}  // namespace
-
-Text EntryNameKey(const EntryRecord& entry) { return UpperCaseField(entry, kFileNameOffset, kFileNameRoom); }
-
-namespace {
+// The file name upper-cased, as dupes compares names.
+Text EntryNameKey(const EntryRecord& entry) { return UpperCase(FieldText(entry.bytes, kFileNameOffset, kFileNameRoom)); }
 
 struct Place {
   int32_t area = 0;  // index into the areas seen
@@ -46,7 +38,7 @@ class DupesView : public ViewObserver {
       areas_.push_back(pending_);
       area_started_ = true;
     }
-    Place place{static_cast<int32_t>(areas_.size() - 1), EntryBytes(entry), UpperCaseField(entry, kUploaderOffset, kUploaderRoom)};
+    Place place{static_cast<int32_t>(areas_.size() - 1), EntryBytes(entry), UpperCase(FieldText(entry.bytes, kUploaderOffset, kUploaderRoom))};
     summary_.total_files += 1;
     summary_.total_bytes += place.bytes;
     Text name = EntryNameKey(entry);

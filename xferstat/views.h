@@ -30,5 +30,3 @@ FileFields InPlaceFields(const EntryRecord& entry);
 inline int64_t EntryBytes(const EntryRecord& entry) {
   return (entry.bytes[kBlocksOffset] | entry.bytes[kBlocksOffset + 1] << 8) * kBlockBytes;
 }
-// The file name upper-cased, as dupes compares names.
-Text EntryNameKey(const EntryRecord& entry);
