@@ -3,6 +3,7 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/cp437.h"
 
@@ -106,16 +107,35 @@ std::string RowText(const Screen& s, int row) {
   return out;
 }
 
-std::string ScreenText(const Screen& s) {
-  std::string rows[kScreenRows];
-  int last = 0;
-  for (int row = 0; row < kScreenRows; ++row) {
-    int end = kScreenColumns;
-    while (end > 0 && (s.cells[row][end - 1].glyph == ' ' || s.cells[row][end - 1].glyph == 0)) --end;
-    for (int col = 0; col < end; ++col) rows[row] += Cp437ToUtf8(s.cells[row][col].glyph);
-    if (end > 0) last = row + 1;
-  }
+std::string RowTextWith(const Screen& s, int row, const std::string* glyph_text) {
+  const Cell* cells = s.cells[row - 1];
+  int end = kScreenColumns;
+  while (end > 0 && (cells[end - 1].glyph == ' ' || cells[end - 1].glyph == 0)) --end;
   std::string out;
-  for (int row = 0; row < last; ++row) out += rows[row] + "\n";
+  for (int col = 0; col < end; ++col) out += glyph_text[cells[col].glyph];
   return out;
+}
+
+std::string ScreenTextWith(const Screen& s, const std::string* glyph_text) {
+  std::string out;
+  std::string blank_rows;  // empty rows are written only when text follows
+  for (int row = 1; row <= kScreenRows; ++row) {
+    std::string text = RowTextWith(s, row, glyph_text);
+    if (text.empty()) {
+      blank_rows += "\n";
+      continue;
+    }
+    out += blank_rows + text + "\n";
+    blank_rows.clear();
+  }
+  return out;
+}
+
+std::string ScreenText(const Screen& s) {
+  static const std::vector<std::string> utf8 = [] {
+    std::vector<std::string> table(256);
+    for (int glyph = 0; glyph < 256; ++glyph) table[glyph] = Cp437ToUtf8(static_cast<uint8_t>(glyph));
+    return table;
+  }();
+  return ScreenTextWith(s, utf8.data());
 }

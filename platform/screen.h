@@ -44,5 +44,10 @@ bool PutByte(Screen& screen, uint8_t byte);
 // The screen's text: rows 1 to 25 in UTF-8, trailing blanks removed, each
 // ended by "\n", trailing empty rows left out.
 std::string ScreenText(const Screen& screen);
+// The same layout with each glyph written as `glyph_text[glyph]` (256
+// entries): the whole screen, and one row (1-based) with its trailing
+// blanks removed.
+std::string ScreenTextWith(const Screen& screen, const std::string* glyph_text);
+std::string RowTextWith(const Screen& screen, int row, const std::string* glyph_text);
 // One row's text in UTF-8 without trimming (80 glyphs), 1-based row.
 std::string RowText(const Screen& screen, int row);

@@ -88,27 +88,11 @@ void AppendGlyphsIn(std::string& out, std::string_view cp437, const GlyphEncodin
 }
 
 std::string RowTextIn(const Screen& screen, int row, const GlyphEncoding& encoding) {
-  const Cell* cells = screen.cells[row - 1];
-  int end = kScreenColumns;
-  while (end > 0 && (cells[end - 1].glyph == ' ' || cells[end - 1].glyph == 0)) --end;
-  std::string out;
-  for (int col = 0; col < end; ++col) out += encoding.text[cells[col].glyph];
-  return out;
+  return RowTextWith(screen, row, encoding.text);
 }
 
 std::string ScreenTextIn(const Screen& screen, const GlyphEncoding& encoding) {
-  std::string out;
-  std::string blank_rows;  // empty rows are written only when text follows
-  for (int row = 1; row <= kScreenRows; ++row) {
-    std::string text = RowTextIn(screen, row, encoding);
-    if (text.empty()) {
-      blank_rows += "\n";
-      continue;
-    }
-    out += blank_rows + text + "\n";
-    blank_rows.clear();
-  }
-  return out;
+  return ScreenTextWith(screen, encoding.text);
 }
 
 std::string ScreenTextFor(const Screen& screen, int fd) {
