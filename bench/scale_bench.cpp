@@ -1,5 +1,6 @@
 // xferby_scale_bench XFERBY BENCH_DIR [RUNS [PARTS]]
 // xferby_scale_bench --floor BBS_DIR     (the floor, run as a process of its own)
+// xferby_scale_bench --parallel-floor BBS_DIR   (eight floor readers at once)
 //
 // Whole runs of XFERBY as a sysop starts them (scripted face, handle typed,
 // pauses skipped), on the hosts tools/make_large_bbs wrote under BENCH_DIR:
@@ -8,7 +9,9 @@
 //   2. a cold cache: large-bbs (500 x 2,000) and areas-20000 (20,000 x 50),
 //      each with read-ahead as built against XFERBY_READ_AHEAD=off, the
 //      host's own files evicted before every run (fsync and
-//      POSIX_FADV_DONTNEED on those files only);
+//      POSIX_FADV_DONTNEED on those files only); beside them, what the
+//      disk gives eight readers reading those listings at once (this
+//      program run with --parallel-floor), the most read-ahead can reach;
 //   3. warm, the whole run against the floor (this program run with
 //      --floor: read() into a 64 KiB buffer over the same listings, one
 //      byte of every record touched) on large-bbs and huge-bbs (500 x
@@ -28,6 +31,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +41,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/listing_files.h"
@@ -45,6 +50,7 @@
 namespace {
 
 constexpr size_t kEntrySize = 147;
+constexpr int kParallelReaders = 8;
 const char* const kKeys = "H\nSAM SPADE\n";
 
 struct Times {
@@ -138,26 +144,30 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Runs the two sides `runs` times each, alternating which goes first, and
+// Runs every side `runs` times, the order rotating from run to run, and
 // gives the medians of the chosen measure. False when a run failed.
+bool InterleaveAll(const Bench& b, const std::vector<std::function<Times()>>& sides, bool use_cpu,
+                   std::vector<double>* medians) {
+  std::vector<std::vector<double>> figures(sides.size());
+  for (int i = 0; i < b.runs; ++i) {
+    for (size_t k = 0; k < sides.size(); ++k) {
+      const size_t side = (k + static_cast<size_t>(i)) % sides.size();
+      Times t = sides[side]();
+      if (!t.ok) return false;
+      figures[side].push_back(use_cpu ? t.cpu : t.wall);
+    }
+  }
+  medians->clear();
+  for (const std::vector<double>& f : figures) medians->push_back(Median(f));
+  return true;
+}
+
 bool Interleave(const Bench& b, const std::function<Times()>& first, const std::function<Times()>& second,
                 bool use_cpu, double* first_median, double* second_median) {
-  std::vector<double> one, two;
-  for (int i = 0; i < b.runs; ++i) {
-    Times x, y;
-    if (i % 2 == 0) {
-      x = first();
-      y = second();
-    } else {
-      y = second();
-      x = first();
-    }
-    if (!x.ok || !y.ok) return false;
-    one.push_back(use_cpu ? x.cpu : x.wall);
-    two.push_back(use_cpu ? y.cpu : y.wall);
-  }
-  *first_median = Median(one);
-  *second_median = Median(two);
+  std::vector<double> medians;
+  if (!InterleaveAll(b, {first, second}, use_cpu, &medians)) return false;
+  *first_median = medians[0];
+  *second_median = medians[1];
   return true;
 }
 
@@ -197,13 +207,20 @@ bool Cold(Bench& b, const char* name, const char* label) {
     *report = ReadWholeFile(host + "/run/XFERBY.TXT");
     return t;
   };
-  double off = 0, on = 0;
-  if (!Interleave(b, [&] { return cold("off", &off_report); }, [&] { return cold("", &on_report); }, false, &off,
-                  &on))
+  auto parallel = [&] {
+    Evict(host);
+    return RunChild({b.self, "--parallel-floor", host}, host, {});
+  };
+  std::vector<double> m;
+  if (!InterleaveAll(b, {[&] { return cold("off", &off_report); }, [&] { return cold("", &on_report); }, parallel},
+                     false, &m))
     return false;
-  std::printf("  %s: read-ahead off %8.1f ms, on %8.1f ms\n", label, off * 1e3, on * 1e3);
+  std::printf("  %s: read-ahead off %8.1f ms, on %8.1f ms; %d readers at once %8.1f ms\n", label, m[0] * 1e3,
+              m[1] * 1e3, kParallelReaders, m[2] * 1e3);
   PrintSame(b, off_report, on_report);
-  PrintRatio(b, std::string(name) + ": off / on", off / on, false, 1.6);
+  PrintRatio(b, std::string(name) + ": off / on", m[0] / m[1], false, 1.6);
+  std::printf("  %-40s %6.2f   (the disk's own limit for this ratio)\n", (std::string(name) + ": off / readers at once").c_str(),
+              m[0] / m[2]);
   return true;
 }
 
@@ -269,6 +286,24 @@ void CallsPerArea(Bench& b) {
   PrintRatio(b, "calls per area", (many - fewer) / 10000.0, true, 6.0);
 }
 
+// Eight threads take the listings in turn, each read as the floor reads
+// them: how fast the disk delivers these files when it is kept busy.
+int ParallelFloorMain(const std::string& host) {
+  const std::vector<std::string> listings = ListingHostPaths(host);
+  std::atomic<size_t> next{0};
+  std::atomic<bool> ok{!listings.empty()};
+  std::vector<std::thread> readers;
+  for (int i = 0; i < kParallelReaders; ++i) {
+    readers.emplace_back([&] {
+      for (size_t k = next++; k < listings.size(); k = next++) {
+        if (!ReadListingsBuffered({listings[k]}, kEntrySize).ok) ok = false;
+      }
+    });
+  }
+  for (std::thread& reader : readers) reader.join();
+  return ok ? 0 : 1;
+}
+
 int FloorMain(const std::string& host) {
   std::vector<std::string> listings = ListingHostPaths(host);
   RawReadResult r = ReadListingsBuffered(listings, kEntrySize);
@@ -279,6 +314,7 @@ int FloorMain(const std::string& host) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--floor") return FloorMain(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--parallel-floor") return ParallelFloorMain(argv[2]);
   if (argc < 3 || argc > 5) {
     std::fprintf(stderr, "usage: xferby_scale_bench XFERBY BENCH_DIR [RUNS [PARTS]]\n");
     return 2;
@@ -295,6 +331,7 @@ int main(int argc, char** argv) {
   bool ok = !wanted('1') || OtherCase(b);
   if (ok && wanted('2')) {
     std::printf("\n2. Cold cache: read-ahead against none (elapsed time, median of %d)\n", b.runs);
+    ::sync();  // the hosts just written are not still going to disk while these are timed
     ok = Cold(b, "large-bbs", "500 x 2,000") && Cold(b, "areas-20000", "20,000 x 50");
   }
   if (ok && wanted('3')) {

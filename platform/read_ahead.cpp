@@ -1,4 +1,4 @@
-// Read-ahead threads: open, WILLNEED, close.
+// Read-ahead threads: open, WILLNEED (and read a long file through), close.
 
 #include "platform/read_ahead.h"
 
@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -28,8 +29,11 @@ constexpr size_t kMaxWaiting = 512;
 // the walk through the rest, so a long look ahead over large files does not
 // fill memory with what the walk reaches only much later.
 constexpr off_t kHintBytes = 512 * 1024;
-// A worker only opens, hints and closes: a small stack keeps eight of them
-// within a tight address-space limit.
+constexpr off_t kReadThroughAbove = 64 * 1024;
+constexpr size_t kScratchBytes = 64 * 1024;
+// A worker opens, hints, perhaps reads into a scratch buffer on its stack,
+// and closes: a small stack keeps eight of them within a tight
+// address-space limit.
 constexpr size_t kStackBytes = 256 * 1024;
 
 enum Phase : int { kUnread, kWaiting, kActive, kOff };
@@ -75,11 +79,26 @@ int OpenForHint(const DosPathParts& parts) {
   return matched == exact ? -1 : ::open(matched.c_str(), flags);
 }
 
+// A file the walk reads in one buffer costs mostly its look-up, so the
+// thread moves on once the hint is given. A larger one is also read through
+// up to the hinted length, so its thread waits for it: that keeps the
+// disk's queue on the files the walk reaches next rather than far ahead,
+// and measured 4 to 7 % faster here than hints alone.
 void Warm(const DosPathParts& parts) {
   int fd = OpenForHint(parts);
   if (fd < 0) return;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) ::posix_fadvise(fd, 0, kHintBytes, POSIX_FADV_WILLNEED);
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    ::posix_fadvise(fd, 0, kHintBytes, POSIX_FADV_WILLNEED);
+    if (st.st_size > kReadThroughAbove) {
+      char scratch[kScratchBytes];
+      for (off_t at = 0; at < kHintBytes;) {
+        ssize_t got = ::pread(fd, scratch, sizeof scratch, at);
+        if (got <= 0) break;
+        at += got;
+      }
+    }
+  }
   ::close(fd);
 }
 
@@ -147,20 +166,26 @@ bool ReadAheadWanted() { return PhaseNow() == kActive; }
 
 bool OnReadAheadThread() { return on_read_ahead_thread; }
 
-void ReadAheadFile(const std::string& dos_name) {
-  if (PhaseNow() != kActive) return;
-  if (observer_for_test != nullptr) return observer_for_test(dos_name.substr(0, std::min(dos_name.size(), kDosNameLimit)));
-  DosPathParts parts;
-  DosNameParts(dos_name, &parts);  // a name no open finds is taken and dropped by the threads
+void ReadAheadFiles(const std::vector<std::string>& dos_names) {
+  if (PhaseNow() != kActive || dos_names.empty()) return;
+  if (observer_for_test != nullptr) {
+    for (const std::string& name : dos_names) observer_for_test(name.substr(0, std::min(name.size(), kDosNameLimit)));
+    return;
+  }
+  std::vector<DosPathParts> split(dos_names.size());
+  for (size_t i = 0; i < dos_names.size(); ++i) DosNameParts(dos_names[i], &split[i]);  // a name no open finds is dropped by the threads
   Workers& w = TheWorkers();
   std::lock_guard<std::mutex> hold(w.lock);
-  if (w.stopped || w.waiting.size() >= kMaxWaiting) return;
+  if (w.stopped) return;
   if (!w.started) {
     StartWorkers(w);
     if (w.stopped) return;
   }
-  w.waiting.push_back(std::move(parts));
-  w.work.notify_one();
+  for (DosPathParts& parts : split) {
+    if (w.waiting.size() >= kMaxWaiting) break;
+    w.waiting.push_back(std::move(parts));
+  }
+  w.work.notify_all();
 }
 
 bool ReadAheadProbing() { return PhaseNow() == kWaiting; }

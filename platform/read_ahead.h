@@ -2,7 +2,8 @@
 // Read-ahead for a disk whose files are not in memory. Once a read of a
 // host file finds its data not cached, the walk hands on the names of the
 // files it will open next; a few threads open each of them, ask the system
-// to read it in (POSIX_FADV_WILLNEED) and close it again, so the disk works
+// to read it in (POSIX_FADV_WILLNEED; a file longer than one buffer they
+// also read through themselves) and close it again, so the disk works
 // on several files at once while the walk reads one. Nothing the walk reads
 // or reports depends on it: the files are opened and read by the walk as
 // they always are, the threads only warm the cache.
@@ -11,6 +12,7 @@
 // from the start (for tests and the benchmark).
 
 #include <string>
+#include <vector>
 
 enum class ReadAheadMode { Auto, Off, On };
 
@@ -20,9 +22,10 @@ bool ReadAheadWanted();
 // Whether the calling thread is one of the read-ahead threads, whose
 // allocation failures end the read-ahead instead of the run.
 bool OnReadAheadThread();
-// Hands on a DOS name (cut to 79 characters) the walk will open soon.
-// Dropped when the threads already have many waiting.
-void ReadAheadFile(const std::string& dos_name);
+// Hands on DOS names (each cut to 79 characters) the walk will open soon,
+// in the order it will open them. Names are dropped when the threads
+// already have many waiting.
+void ReadAheadFiles(const std::vector<std::string>& dos_names);
 
 // For the file layer: whether a read should first be tried without
 // waiting for the disk (the way a cold cache is noticed), and that one was

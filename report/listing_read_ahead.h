@@ -11,6 +11,8 @@
 // enough that on small listings, where each costs a look-up and a read of
 // its own, the disk always has work queued.
 constexpr int64_t kListingsReadAhead = 256;
+// How many listings at least are handed over at once while more are to come.
+constexpr int64_t kListingsHandedAtOnce = 32;
 
 // `current` is the area record being visited, in place in `areas`' buffer
 // (the records from it to the position, and those buffered after, follow

@@ -83,21 +83,21 @@ TEST_F(ReadAheadTest, ThreadsTakeEveryNameAndNothingHoldsThem) {
   ASSERT_TRUE(WriteHostFile(dir + "/FILES/AREA2.DIR", std::string(147, 'y')));
   ASSERT_EQ(::mkdir((dir + "/AREA3.DIR").c_str(), 0755), 0);
   ASSERT_EQ(::mkfifo((dir + "/AREA4.DIR").c_str(), 0644), 0);  // no writer: an open for reading must not wait
-  const std::string names[] = {"C:\\FILES\\AREA1.DIR", "C:\\FILES\\AREA2.DIR", "C:\\AREA3.DIR",
+  const std::vector<std::string> names = {"C:\\FILES\\AREA1.DIR", "C:\\FILES\\AREA2.DIR", "C:\\AREA3.DIR",
                                "C:\\AREA4.DIR",       "C:\\MISSING\\AREA5.DIR", "Q:\\NO\\DRIVE.DIR",
                                "C:\\" + std::string(200, 'N')};
   SetReadAheadModeForTest(ReadAheadMode::On);
   const long before = FilesReadAheadForTest();
-  for (const std::string& name : names) ReadAheadFile(name);
+  ReadAheadFiles(names);
   WaitForReadAheadForTest();
-  EXPECT_EQ(FilesReadAheadForTest() - before, static_cast<long>(std::size(names)));
+  EXPECT_EQ(FilesReadAheadForTest() - before, static_cast<long>(names.size()));
 
   // Stopped, it takes no more names, and the walk's own reads go on.
   EXPECT_TRUE(StopReadAhead());
   EXPECT_FALSE(ReadAheadWanted());
-  ReadAheadFile(names[0]);
+  ReadAheadFiles({names[0]});
   WaitForReadAheadForTest();
-  EXPECT_EQ(FilesReadAheadForTest() - before, static_cast<long>(std::size(names)));
+  EXPECT_EQ(FilesReadAheadForTest() - before, static_cast<long>(names.size()));
   ReadFirstRecord("files\\area1.dir");
 }
 
