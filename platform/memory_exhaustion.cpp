@@ -29,15 +29,11 @@ void OnAllocationFailure() {
   EndRunOutOfMemory();
 }
 
-// Installed before any other static object of the program is built and
-// before main, whose first allocations may fail as well; until the console
-// has started there is no screen, report or terminal to see to.
-struct EarlyInstall {
-  EarlyInstall() { std::set_new_handler(OnAllocationFailure); }
-};
-__attribute__((init_priority(101))) EarlyInstall early_install;
-
 }  // namespace
+
+// Until the console has started there is no screen, report or terminal to
+// see to: the end is the line and the code alone.
+EarlyMemoryExhaustionEnd::EarlyMemoryExhaustionEnd() { std::set_new_handler(OnAllocationFailure); }
 
 void InstallMemoryExhaustionEnd() {
   if (reserve == nullptr) reserve = new (std::nothrow) char[kReserveBytes];

@@ -23,3 +23,6 @@ int WriteReplacement(ReplacementFile& file, const char* data, size_t size);
 int CommitReplacement(ReplacementFile& file);
 // Closes and removes the new file; the old one stays.
 void DiscardReplacement(ReplacementFile& file);
+// Removes the new file from inside a handler (the allocator's, when memory
+// runs out): async-signal-safe calls only. The old file stays.
+void RemoveReplacementInHandler();

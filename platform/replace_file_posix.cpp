@@ -17,7 +17,7 @@ char pending_name[4096];
 constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 void RemoveAndDie(int signal_number) {
-  if (pending_name[0] != '\0') ::unlink(pending_name);
+  RemoveReplacementInHandler();
   ::signal(signal_number, SIG_DFL);
   ::raise(signal_number);
 }
@@ -33,6 +33,10 @@ void Remember(const std::string& name) {
 }
 
 }  // namespace
+
+void RemoveReplacementInHandler() {
+  if (pending_name[0] != '\0') ::unlink(pending_name);
+}
 
 int CreateReplacement(ReplacementFile& file, const std::string& path) {
   file = ReplacementFile{};

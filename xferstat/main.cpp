@@ -5,7 +5,11 @@
 
 #include "platform/std_streams.h"
 #include "xferstat/command_line.h"
+#include "xferstat/memory_end.h"
 #include "xferstat/run.h"
+
+// The first allocations, before main, may fail under an address-space limit.
+__attribute__((init_priority(101))) XferstatMemoryEnd memory_end;
 
 int main(int argc, char** argv) {
   Options options;

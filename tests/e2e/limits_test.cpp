@@ -14,6 +14,7 @@
 
 #include "tests/e2e/expected_report.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/sanitizer_build.h"
 #include "tools/fixture_writer.h"
 
 namespace {
@@ -68,20 +69,6 @@ std::string FullReport() {
   return Header("John Doe") + Section("Group #0 Area #0 Uploads") + Entry("README.TXT", 256, "Read me first") +
          Totals(1, 256);
 }
-
-// The sanitizer build (AddressSanitizer with UBSan): their run-times need
-// descriptors and address space of their own.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 bool Has(const std::string& text, const std::string& needle) { return text.find(needle) != std::string::npos; }
 

@@ -6,12 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/support/process_runner.h"
+#include "tests/support/sanitizer_build.h"
 #include "tests/xferstat/xferstat_host.h"
 
 namespace {
@@ -177,6 +180,49 @@ TEST(XferstatOutputFile, AFailedRunLeavesThePreviousFileWhole) {
   int entries = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir)) entries += e.exists() ? 1 : 0;
   EXPECT_EQ(entries, 1);
+}
+
+// Address-space limits from below what the command needs to be loaded to
+// well above what it needs: once its own code runs, every run ends with the
+// whole output or with exit 2 and one line saying why, the previous -o file
+// whole and nothing left beside it.
+TEST(XferstatOutputFile, RunningOutOfMemoryIsAFailureThatLeavesThePreviousFileWhole) {
+  if (kSanitized) GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+  std::string drive = MakeHost();
+  std::string dir = MakeTempDir();
+  const std::vector<std::string> args = {"-q", "--dupes", "-f", "json", "-o", dir + "/out.json", "C:\\BBS"};
+  ProcessResult whole = Xferstat(drive, args);
+  ASSERT_EQ(whole.exit_code, 0) << whole.err;
+  const std::string expected = ReadHostFile(dir + "/out.json");
+  bool program_ran = false;
+  int exhausted = 0;
+  bool finished = false;
+  for (long kib = 2048; kib <= 65536 && !finished; kib += 128) {
+    ASSERT_TRUE(WriteHostFile(dir + "/out.json", "{\"old\":true}\n"));
+    ProcessOptions options;
+    options.args = {"-c", "ulimit -v \"$1\" && shift && exec \"$@\"", "sh", std::to_string(kib), XferstatBinary()};
+    options.args.insert(options.args.end(), args.begin(), args.end());
+    options.env = {{"XFERBY_DRIVE_C", drive}, {"LANG", "C.UTF-8"}, {"LC_ALL", ""}};
+    ProcessResult r = RunProcess("/bin/sh", options);
+    SCOPED_TRACE("ulimit -v " + std::to_string(kib) + "\n" + r.err);
+    ASSERT_FALSE(r.timed_out);
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) entries += e.exists() ? 1 : 0;
+    EXPECT_EQ(entries, 1) << "a temporary file was left";
+    if (r.exit_code == 2) {
+      EXPECT_EQ(r.err, "xferstat: " + std::string(std::strerror(ENOMEM)) + "\n");
+      EXPECT_EQ(ReadHostFile(dir + "/out.json"), "{\"old\":true}\n");
+      program_ran = true;
+      ++exhausted;
+    } else if (r.exit_code == 0) {
+      EXPECT_EQ(ReadHostFile(dir + "/out.json"), expected);
+      finished = true;
+    } else if (program_ran) {
+      ADD_FAILURE() << "exit code " << r.exit_code;
+    }
+  }
+  EXPECT_GT(exhausted, 0) << "no limit ran the command out of memory";
+  EXPECT_TRUE(finished) << "no limit was enough to finish";
 }
 
 // A FIFO (or a device: /dev/null, /dev/stdout) at the name is written to;
