@@ -1,4 +1,4 @@
-// Read-ahead threads: open, WILLNEED (and read a long file through), close.
+// Read-ahead threads: open, WILLNEED (and wait for a long file), close.
 
 #include "platform/read_ahead.h"
 
@@ -29,11 +29,10 @@ constexpr size_t kMaxWaiting = 512;
 // the walk through the rest, so a long look ahead over large files does not
 // fill memory with what the walk reaches only much later.
 constexpr off_t kHintBytes = 512 * 1024;
-constexpr off_t kReadThroughAbove = 64 * 1024;
-constexpr size_t kScratchBytes = 64 * 1024;
-// A worker opens, hints, perhaps reads into a scratch buffer on its stack,
-// and closes: a small stack keeps eight of them within a tight
-// address-space limit.
+constexpr off_t kWaitAbove = 64 * 1024;
+constexpr off_t kWaitStride = 64 * 1024;
+// A worker only opens, hints, waits and closes: a small stack keeps eight
+// of them within a tight address-space limit.
 constexpr size_t kStackBytes = 256 * 1024;
 
 enum Phase : int { kUnread, kWaiting, kActive, kOff };
@@ -80,22 +79,22 @@ int OpenForHint(const DosPathParts& parts) {
 }
 
 // A file the walk reads in one buffer costs mostly its look-up, so the
-// thread moves on once the hint is given. A larger one is also read through
-// up to the hinted length, so its thread waits for it: that keeps the
-// disk's queue on the files the walk reaches next rather than far ahead,
-// and measured 4 to 7 % faster here than hints alone.
+// thread moves on once the hint is given. For a larger one the thread
+// waits until the hinted part is in: it reads one byte of every 64 KiB of
+// it, which costs no copying when the file is in memory already. Waiting
+// keeps the disk's queue on the files the walk reaches next rather than
+// far ahead, and measured 4 to 7 % faster here than hints alone.
 void Warm(const DosPathParts& parts) {
   int fd = OpenForHint(parts);
   if (fd < 0) return;
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     ::posix_fadvise(fd, 0, kHintBytes, POSIX_FADV_WILLNEED);
-    if (st.st_size > kReadThroughAbove) {
-      char scratch[kScratchBytes];
-      for (off_t at = 0; at < kHintBytes;) {
-        ssize_t got = ::pread(fd, scratch, sizeof scratch, at);
-        if (got <= 0) break;
-        at += got;
+    if (st.st_size > kWaitAbove) {
+      const off_t end = std::min<off_t>(kHintBytes, st.st_size);
+      char byte;
+      for (off_t at = 0; at < end; at += kWaitStride) {
+        if (::pread(fd, &byte, 1, at) != 1) break;
       }
     }
   }

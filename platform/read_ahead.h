@@ -2,8 +2,8 @@
 // Read-ahead for a disk whose files are not in memory. Once a read of a
 // host file finds its data not cached, the walk hands on the names of the
 // files it will open next; a few threads open each of them, ask the system
-// to read it in (POSIX_FADV_WILLNEED; a file longer than one buffer they
-// also read through themselves) and close it again, so the disk works
+// to read it in (POSIX_FADV_WILLNEED; for a file longer than one buffer they
+// wait until it is in) and close it again, so the disk works
 // on several files at once while the walk reads one. Nothing the walk reads
 // or reports depends on it: the files are opened and read by the walk as
 // they always are, the threads only warm the cache.
