@@ -4,6 +4,7 @@
 
 #include "platform/std_streams.h"
 #include "platform/terminal_text.h"
+#include "text/utf8_sequence.h"
 
 namespace {
 
@@ -15,29 +16,11 @@ void AppendEscaped(std::string& out, unsigned char byte) {
 }
 
 // The length of the well-formed UTF-8 sequence that starts at `i` and
-// encodes a character from U+00A0 on, or 0.
+// encodes a character from U+00A0 on (U+0080-U+009F are the C1 controls),
+// or 0.
 size_t PrintableSequenceLength(const std::string& s, size_t i) {
-  auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  auto continuation = [&](size_t k) { return k < s.size() && (at(k) & 0xC0) == 0x80; };
-  unsigned char lead = at(i);
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    // U+0080-U+009F are the C1 controls.
-    if (!continuation(i + 1) || (lead == 0xC2 && at(i + 1) < 0xA0)) return 0;
-    return 2;
-  }
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    if (!continuation(i + 1) || !continuation(i + 2)) return 0;
-    if (lead == 0xE0 && at(i + 1) < 0xA0) return 0;  // overlong
-    if (lead == 0xED && at(i + 1) >= 0xA0) return 0;  // surrogates
-    return 3;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    if (!continuation(i + 1) || !continuation(i + 2) || !continuation(i + 3)) return 0;
-    if (lead == 0xF0 && at(i + 1) < 0x90) return 0;  // overlong
-    if (lead == 0xF4 && at(i + 1) >= 0x90) return 0;  // above U+10FFFF
-    return 4;
-  }
-  return 0;
+  Utf8Sequence sequence = DecodeUtf8Sequence(std::string_view(s).substr(i));
+  return sequence.form == Utf8Form::kValid && sequence.code_point >= 0xA0 ? sequence.length : 0;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/terminal_keys.h"
 
 #include "platform/cp437.h"
+#include "text/utf8_sequence.h"
 
 namespace {
 
@@ -123,16 +124,13 @@ DecodedKey HighCharacter(std::string_view bytes, bool final, const KeyCharset& c
     char32_t c = charset.high != nullptr ? charset.high[lead - 128] : lead;
     return HighGlyph(1, c);
   }
-  size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-  if (length == 0 || lead > 0xF4) return Nothing(1);
-  char32_t c = lead & (0x3F >> (length - 1));
-  for (size_t i = 1; i < length; ++i) {
-    if (i >= bytes.size()) return final ? Nothing(i) : NeedMore();
-    unsigned char next = static_cast<unsigned char>(bytes[i]);
-    if ((next & 0xC0) != 0x80) return Nothing(i);
-    c = (c << 6) | (next & 0x3F);
+  Utf8Sequence sequence = DecodeUtf8Sequence(bytes);
+  switch (sequence.form) {
+    case Utf8Form::kValid: return HighGlyph(sequence.length, sequence.code_point);
+    case Utf8Form::kCutShort: return final ? Nothing(sequence.length) : NeedMore();
+    case Utf8Form::kMalformed: break;
   }
-  return HighGlyph(length, c);
+  return Nothing(sequence.length);  // a byte that broke the sequence off begins the next key
 }
 
 }  // namespace

@@ -51,6 +51,8 @@ TEST(TerminalKeys, SameCodesWhateverTheEntry) {
       {"UTF-8 letters to code page 437", "\xc3\xa9\xc3\x87", {0x82, 0x80}},
       {"a character code page 437 lacks", "\xe2\x82\xac", {}},
       {"a broken UTF-8 byte", "\xc3" "A", {'A'}},
+      // E0 83 87 would be U+00C7 (code page 437 0x80) in a form no encoder writes.
+      {"an overlong form is no character", "\xe0\x83\x87" "A", {'A'}},
       {"plain text", "JOHN doe", {'J', 'O', 'H', 'N', ' ', 'd', 'o', 'e'}},
   };
   for (const KeyCase& c : cases) EXPECT_EQ(Codes(c.bytes), c.codes) << c.what;
