@@ -50,13 +50,9 @@ ChartAxis MakeChartAxis(uint64_t largest, ChartUnit unit) {
   const char* unit_name = "";
   double scale = 1;
   if (unit == ChartUnit::kBytes) {
-    const char* names[] = {"B", "KB", "MB", "GB"};
-    int index = 0;
-    while (index < 3 && static_cast<double>(largest) >= scale * 1024) {
-      scale *= 1024;
-      ++index;
-    }
-    unit_name = names[index];
+    const SizeUnit size_unit = LargestSizeUnit(largest);
+    scale = static_cast<double>(size_unit.scale);
+    unit_name = size_unit.name;
   }
   const double in_units = static_cast<double>(largest) / scale;
   // Counts and bytes cannot step below one; larger units step by a tenth at least.

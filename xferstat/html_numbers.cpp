@@ -2,13 +2,19 @@
 
 namespace {
 
-constexpr const char* kUnits[] = {"B", "KB", "MB", "GB"};
+constexpr const char* kUnitNames[] = {"B", "KB", "MB", "GB"};
 constexpr int kLastUnit = 3;
 
 // `tenths` tenths as "1.5", or "12" when the tenth is 0.
 std::string TenthsText(uint64_t tenths) {
   if (tenths % 10 == 0) return WithThousands(tenths / 10);
   return WithThousands(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+// The unit after `unit`, GB staying GB.
+SizeUnit NextSizeUnit(SizeUnit unit) {
+  if (unit.index == kLastUnit) return unit;
+  return SizeUnit{unit.index + 1, unit.scale * 1024, kUnitNames[unit.index + 1]};
 }
 
 }  // namespace
@@ -24,22 +30,24 @@ std::string WithThousands(uint64_t value) {
   return out;
 }
 
+SizeUnit LargestSizeUnit(uint64_t bytes) {
+  SizeUnit unit;
+  while (unit.index < kLastUnit && bytes >= unit.scale * 1024) unit = NextSizeUnit(unit);
+  return unit;
+}
+
 std::string FormatSize(uint64_t bytes) {
   if (bytes < 1024) return WithThousands(bytes) + " B";
-  int unit = 0;
-  uint64_t scale = 1;
-  while (unit < kLastUnit && bytes >= scale * 1024) {
-    scale *= 1024;
-    ++unit;
-  }
+  SizeUnit unit = LargestSizeUnit(bytes);
+  const uint64_t scale = unit.scale;
   // Tenths of the unit, rounded half up; at 10 units or more whole units.
   uint64_t tenths = (bytes / scale) * 10 + ((bytes % scale) * 10 + scale / 2) / scale;
   if (tenths >= 100) tenths = ((bytes + scale / 2) / scale) * 10;
-  if (tenths >= 10240 && unit < kLastUnit) {
-    ++unit;
+  if (tenths >= 10240 && unit.index < kLastUnit) {
+    unit = NextSizeUnit(unit);
     tenths = 10;
   }
-  return TenthsText(tenths) + " " + kUnits[unit];
+  return TenthsText(tenths) + " " + unit.name;
 }
 
 std::string CountWithNoun(uint64_t count, const char* singular, const char* plural) {

@@ -7,6 +7,15 @@
 // Decimal digits in groups of three: 1234567 -> "1,234,567".
 std::string WithThousands(uint64_t value);
 
+// The largest binary unit (B, KB, MB or GB) that `bytes` reaches: its
+// name and the bytes in one of it.
+struct SizeUnit {
+  int index = 0;  // 0 for B up to 3 for GB
+  uint64_t scale = 1;
+  const char* name = "B";
+};
+SizeUnit LargestSizeUnit(uint64_t bytes);
+
 // A size in binary units (1 KB = 1024 bytes): "0 B", "512 B", "1.5 KB",
 // "12 KB", "1,023 KB", "1 MB", "8,192 GB". Below 10 of a unit it keeps one
 // decimal (dropped when it is 0); a figure that would round to 1024 of a unit
