@@ -18,20 +18,26 @@ void AppendDescriptionLine(Text& out, std::string_view text) {
   out += kLineEnd;
 }
 
-// Most descriptions have nothing to drop: no blank at either end and none
-// after another. A pass without jumps tells.
-bool NothingToDrop(const char* in, size_t end) {
-  bool doubled = false;
-  for (size_t i = 1; i < end; ++i) doubled |= (in[i] == kBlank) & (in[i - 1] == kBlank);
-  return end > 0 && !doubled && in[0] != kBlank && in[end - 1] != kBlank;
-}
-
-// The cleaned description: its own first characters when nothing is
-// dropped, otherwise the text cleaned into `storage`.
+// The description cleaned in one pass over its first 78 characters:
+// leading blanks are dropped, a blank after a blank is dropped, and the one
+// trailing blank that can be left goes last (the same as trimming both ends
+// and collapsing the runs). Most descriptions have nothing to drop: they
+// are their own first characters, not copied. Any other is cleaned into
+// `storage` from the first blank it drops on.
 std::string_view Cleaned(const Text& description, Text* storage) {
-  size_t end = std::min(description.size(), kDescriptionLimit);
-  if (NothingToDrop(description.data(), end)) return std::string_view(description.data(), end);
-  *storage = CleanDescription(description);
+  const size_t end = std::min(description.size(), kDescriptionLimit);
+  const char* in = description.data();
+  size_t i = 0;
+  while (i < end && (in[i] != kBlank || (i > 0 && in[i - 1] != kBlank))) ++i;
+  if (i == end && (end == 0 || in[end - 1] != kBlank)) return std::string_view(in, end);
+  storage->reserve(end);
+  storage->assign(in, i);
+  for (; i < end; ++i) {
+    const char c = in[i];
+    if (c == kBlank && (storage->empty() || storage->back() == kBlank)) continue;
+    *storage += c;
+  }
+  if (!storage->empty() && storage->back() == kBlank) storage->pop_back();
   return *storage;
 }
 
@@ -47,22 +53,11 @@ std::string_view WithoutBlanksAfter(std::string_view text) {
 
 }  // namespace
 
-// One pass over the first 78 characters: leading blanks are dropped, a
-// blank after a blank is dropped, and the one trailing blank that can be
-// left goes last. The same as trimming both ends and collapsing the runs.
 Text CleanDescription(const Text& description) {
-  size_t end = std::min(description.size(), kDescriptionLimit);
-  const char* in = description.data();
-  if (NothingToDrop(in, end)) return Text(in, end);
-  Text out;
-  out.reserve(end);
-  for (size_t i = 0; i < end; ++i) {
-    char c = description[i];
-    if (c == kBlank && (out.empty() || out.back() == kBlank)) continue;
-    out += c;
-  }
-  if (!out.empty() && out.back() == kBlank) out.pop_back();
-  return out;
+  Text storage;
+  std::string_view cleaned = Cleaned(description, &storage);
+  if (cleaned.data() == storage.data()) return storage;  // cleaned into it
+  return Text(cleaned);
 }
 
 void WrapDescription(TextFile& report, const Text& description, int16_t width, int16_t indent) {
