@@ -1,7 +1,5 @@
 #include "host/share_mode.h"
 
-#include "platform/dos_files.h"
-
 namespace {
 
 struct ModeBytes {
@@ -29,4 +27,11 @@ void SetShareMode(uint8_t mode) {
   if (mode >= sizeof kModes / sizeof kModes[0]) return;
   FileMode = kModes[mode].before_dos3;
   if (major >= 3) FileMode = kModes[mode].dos3_or_later;
+}
+
+int OpenSharedRecordFile(RecordFile& file, const std::string& dos_name, uint32_t record_size) {
+  SetShareMode(ShareReadDenyNone);
+  int err = OpenRecordFile(file, dos_name, record_size);
+  if (err == 0) SetShareMode(ShareDefault);
+  return err;
 }

@@ -3,6 +3,9 @@
 // 3 have no sharing modes, so there only the access bits are set.
 
 #include <cstdint>
+#include <string>
+
+#include "platform/dos_files.h"
 
 enum ShareMode : uint8_t {
   ShareReadDenyWrite = 0,
@@ -14,3 +17,8 @@ enum ShareMode : uint8_t {
 
 // Sets FileMode for every open until the next call. Values 5-255 change nothing.
 void SetShareMode(uint8_t mode);
+
+// Opens a host file as every host file is opened, sharing it with the
+// host's own writers: ShareReadDenyNone for the open, ShareDefault again
+// after it succeeds. After a failed open the sharing mode stays set.
+int OpenSharedRecordFile(RecordFile& file, const std::string& dos_name, uint32_t record_size);

@@ -1,5 +1,6 @@
 #include "host/status_file.h"
 
+#include "host/read_failure.h"
 #include "host/share_mode.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
@@ -14,18 +15,16 @@ constexpr int kOpenAttempts = 11;
 StatusReadResult ReadStatusFile(const Text& dir, StatusRecord& status) {
   StatusReadResult r;
   r.file_name = CutText(dir + "\\STATUS.DAT", kTextLimit);
-  SetShareMode(ShareReadDenyNone);
   RecordFile file;
   // The host may hold the file for a moment; the open is retried at once.
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt)
-    if ((r.dos_error = OpenRecordFile(file, r.file_name, kStatusRecordBytes)) == 0) break;
+    if ((r.dos_error = OpenSharedRecordFile(file, r.file_name, kStatusRecordBytes)) == 0) break;
   r.file_name = file.name;
   if (r.dos_error != 0) {
     r.end = StatusReadEnd::OpenFailed;
     r.sys_errno = file.last_errno;
     return r;
   }
-  SetShareMode(ShareDefault);
   if ((r.dos_error = ReadRecord(file, status.bytes)) != 0) {
     r.sys_errno = file.last_errno;
     r.end = CloseRecordFile(file) != 0 ? StatusReadEnd::ReadAndCloseFailed : StatusReadEnd::ReadFailed;
@@ -46,10 +45,8 @@ void LoadStatusFile(const Text& dir, StatusRecord& status) {
     case StatusReadEnd::OpenFailed: ConsoleWriteLine("\a\a\aUnable to access STATUS.DAT!"); break;
     case StatusReadEnd::ReadFailed:
     case StatusReadEnd::ReadAndCloseFailed:
-      ConsoleWriteLine("\a\a\aUnable to read STATUS.DAT!");
-      if (r.end == StatusReadEnd::ReadAndCloseFailed) ConsoleWriteLine("\a\a\aUnable to close STATUS.DAT!");
-      step = FileStep::Read;
-      break;
+      EndRunOnFailedRead("STATUS.DAT", r.end == StatusReadEnd::ReadAndCloseFailed, r.file_name, r.dos_error,
+                         r.sys_errno);
     case StatusReadEnd::CloseFailed:
       ConsoleWriteLine("\a\a\aUnable to close STATUS.DAT!");
       step = FileStep::Close;

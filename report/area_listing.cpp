@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/read_failure.h"
 #include "host/share_mode.h"
 #include "platform/console.h"
 #include "platform/run_end.h"
@@ -16,14 +17,6 @@ namespace {
 constexpr size_t kListingPathLimit = 79;
 constexpr size_t kUploaderNameLimit = 36;
 
-// A failed read: the listing is closed and the run ends.
-[[noreturn]] void FailRead(RecordFile& listing, const Text& short_name, int dos_error) {
-  int read_errno = listing.last_errno;
-  ConsoleWriteLine("\a\a\aUnable to read " + short_name + "!");
-  if (CloseRecordFile(listing) != 0) ConsoleWriteLine("\a\a\aUnable to close " + short_name + "!");
-  EndRunOnReportedFailure(FileStep::Read, listing.name, dos_error, read_errno);
-}
-
 }  // namespace
 
 void ScanAreaListing(const Text& listing_path, const Text& uploader_name, const Text& heading,
@@ -33,9 +26,8 @@ void ScanAreaListing(const Text& listing_path, const Text& uploader_name, const 
   Text short_name = ListingShortName(path);
   bool section_started = false;
 
-  SetShareMode(ShareReadDenyNone);
   RecordFile listing;
-  if (int err = OpenRecordFile(listing, path, kDirEntryBytes); err != 0) {
+  if (int err = OpenSharedRecordFile(listing, path, kDirEntryBytes); err != 0) {
     // No descriptor or memory left says nothing about the listing, and
     // every later one would fail alike: the run ends instead.
     if (OpenFailedForLackOfResources(listing)) EndRunOnFileError(err, listing.name, listing.last_errno);
@@ -44,7 +36,6 @@ void ScanAreaListing(const Text& listing_path, const Text& uploader_name, const 
     WriteReport(report, block);
     return;
   }
-  SetShareMode(ShareDefault);
 
   const UploaderSieve sieve = MakeUploaderSieve(name);
   // Only a match is copied out of the buffer.
@@ -71,7 +62,7 @@ void ScanAreaListing(const Text& listing_path, const Text& uploader_name, const 
       if (UploaderIs(r, name)) take(r);
   });
   if (end == RecordLoopEnd::SizeQueryFailed) EndRunOnFileError(err, listing.name, listing.last_errno);
-  if (end == RecordLoopEnd::ReadFailed) FailRead(listing, short_name, err);
+  if (end == RecordLoopEnd::ReadFailed) CloseAndEndRunOnFailedRead(listing, short_name, err);
 
   if (int err = CloseRecordFile(listing)) {
     ConsoleWriteLine("Unable to close " + short_name + "!");

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host/read_failure.h"
 #include "host/share_mode.h"
 #include "host/status_file.h"
 #include "platform/console.h"
@@ -41,15 +42,6 @@ void ShowSearching(const Text& heading) {
   ConsoleWrite(heading);
 }
 
-// A failed read of FBOARDS.DAT: it is closed and the run ends, the report
-// keeping the sections written so far.
-[[noreturn]] void FailAreaListRead(RecordFile& areas, int dos_error) {
-  int read_errno = areas.last_errno;
-  ConsoleWriteLine("\a\a\aUnable to read FBOARDS.DAT!");
-  if (CloseRecordFile(areas) != 0) ConsoleWriteLine("\a\a\aUnable to close FBOARDS.DAT!");
-  EndRunOnReportedFailure(FileStep::Read, areas.name, dos_error, read_errno);
-}
-
 }  // namespace
 
 void BuildUploadReport(const Text& uploader_name, const StatusRecord& status) {
@@ -58,11 +50,9 @@ void BuildUploadReport(const Text& uploader_name, const StatusRecord& status) {
   ReportTotals totals;
 
   Text area_list_path = ResolveDataDir(status, kAreaListName) + kAreaListName;
-  SetShareMode(ShareReadDenyNone);
   RecordFile areas;
-  if (int err = OpenRecordFile(areas, area_list_path, kAreaRecordBytes))
+  if (int err = OpenSharedRecordFile(areas, area_list_path, kAreaRecordBytes))
     Fail("Unable to access FBOARDS.DAT!", FileStep::Open, areas.name, err, areas.last_errno);
-  SetShareMode(ShareDefault);
 
   TextFile report;
   if (int err = CreateTextFile(report, kReportName))
@@ -85,7 +75,8 @@ void BuildUploadReport(const Text& uploader_name, const StatusRecord& status) {
     ScanAreaListing(ResolveListingPath(area, status), name, heading, report, totals.bytes, totals.files);
   });
   if (end == RecordLoopEnd::SizeQueryFailed) EndRunOnFileError(err, areas.name, areas.last_errno);
-  if (end == RecordLoopEnd::ReadFailed) FailAreaListRead(areas, err);
+  // The report keeps the sections written so far.
+  if (end == RecordLoopEnd::ReadFailed) CloseAndEndRunOnFailedRead(areas, kAreaListName, err);
 
   Text closing;
   AppendTotalsBlock(closing, totals.files, totals.bytes);

@@ -1,6 +1,7 @@
 #include "uploader/select_uploader.h"
 
 #include "console/keyboard.h"
+#include "host/read_failure.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"
 #include "platform/run_end.h"
@@ -64,10 +65,7 @@ Text LookUpHandle(const Text& user_list_dir) {
   bool seek_failed = false;
   if (int err = ReadUserHandle(file, number, &handle, &seek_failed)) {
     if (seek_failed) EndRunOnFileError(err, file.name, file.last_errno);
-    int read_errno = file.last_errno;
-    ConsoleWriteLine("\a\a\aUnable to read USER.LST!");
-    if (CloseRecordFile(file) != 0) ConsoleWriteLine("\a\a\aUnable to close USER.LST!");
-    EndRunOnReportedFailure(FileStep::Read, file.name, err, read_errno);
+    CloseAndEndRunOnFailedRead(file, "USER.LST", err);
   }
   if (int err = CloseRecordFile(file)) Fail("Unable to close USER.LST!", FileStep::Close, file, err);
   return handle;

@@ -4,10 +4,7 @@
 #include "uploader/user_record.h"
 
 int OpenUserList(RecordFile& file, const Text& user_list_dir) {
-  SetShareMode(ShareReadDenyNone);
-  if (int err = OpenRecordFile(file, user_list_dir + "USER.LST", kUserRecordBytes); err != 0) return err;
-  SetShareMode(ShareDefault);
-  return 0;
+  return OpenSharedRecordFile(file, user_list_dir + "USER.LST", kUserRecordBytes);
 }
 
 int HighestUserNumber(RecordFile& file, int32_t* highest) {

@@ -37,9 +37,10 @@ void UpperCaseKey(const uint8_t* chars, size_t length, char* key) {
   }
 }
 
+// The walk goes on after a failed open, so the default mode is set again
+// either way.
 int OpenShared(RecordFile& file, const Text& name, uint32_t record_size) {
-  SetShareMode(ShareReadDenyNone);
-  int err = OpenRecordFile(file, name, record_size);
+  int err = OpenSharedRecordFile(file, name, record_size);
   SetShareMode(ShareDefault);
   return err;
 }
