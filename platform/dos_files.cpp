@@ -21,17 +21,30 @@ std::vector<TextFile*> open_text_files;
 
 std::string CutName(const std::string& name) { return name.substr(0, std::min(name.size(), kDosNameLimit)); }
 
+// A failed call on a file: the reason kept, its DOS error returned (a
+// text file is written, a record file read).
+int Failed(RecordFile& file, int err) {
+  file.last_errno = err;
+  return DosErrorFromErrno(err, false);
+}
+int Failed(TextFile& file, int err) {
+  file.last_errno = err;
+  return DosErrorFromErrno(err, true);
+}
+
+// The file's current size in bytes.
+int AskSize(RecordFile& file, int64_t* size) {
+  int err = CurrentFileSystem().Size(file.handle, size);
+  return err != 0 ? Failed(file, err) : 0;
+}
+
 int OpenWithAccess(RecordFile& file, const std::string& dos_name, uint32_t record_size,
                    FileAccess access) {
   file = RecordFile{};
   file.name = CutName(dos_name);
   file.record_size = record_size;
   int handle = -1;
-  int err = CurrentFileSystem().Open(file.name, access, &handle);
-  if (err != 0) {
-    file.last_errno = err;
-    return DosErrorFromErrno(err, false);
-  }
+  if (int err = CurrentFileSystem().Open(file.name, access, &handle); err != 0) return Failed(file, err);
   file.handle = handle;
   return 0;
 }
@@ -133,11 +146,7 @@ bool OpenFailedForLackOfResources(const RecordFile& file) {
 
 int RefillAndReadRecordInPlace(RecordFile& file, const uint8_t** record) {
   size_t available = 0;
-  int err = FillBuffer(file, &available);
-  if (err != 0) {
-    file.last_errno = err;
-    return DosErrorFromErrno(err, false);
-  }
+  if (int err = FillBuffer(file, &available); err != 0) return Failed(file, err);
   if (available < file.record_size) {
     file.last_errno = EIO;
     return kDosDiskReadError;
@@ -157,10 +166,7 @@ int ReadRecord(RecordFile& file, uint8_t* record) {
 int SeekRecord(RecordFile& file, int64_t index) {
   int64_t offset = index * static_cast<int64_t>(file.record_size);
   int err = index < 0 ? EINVAL : CurrentFileSystem().Seek(file.handle, offset);
-  if (err != 0) {
-    file.last_errno = err;
-    return DosErrorFromErrno(err, false);
-  }
+  if (err != 0) return Failed(file, err);
   file.position = offset;
   file.buffer_offset = offset;
   file.buffer_length = 0;
@@ -170,11 +176,7 @@ int SeekRecord(RecordFile& file, int64_t index) {
 
 int FileSizeInRecords(RecordFile& file, int64_t* records) {
   int64_t size = 0;
-  int err = CurrentFileSystem().Size(file.handle, &size);
-  if (err != 0) {
-    file.last_errno = err;
-    return DosErrorFromErrno(err, false);
-  }
+  if (int err = AskSize(file, &size); err != 0) return err;
   *records = size / file.record_size;
   return 0;
 }
@@ -199,11 +201,7 @@ int AskedAtEndOfFile(RecordFile& file, bool* at_end) {
     }
   }
   int64_t size = 0;
-  int err = CurrentFileSystem().Size(file.handle, &size);
-  if (err != 0) {
-    file.last_errno = err;
-    return DosErrorFromErrno(err, false);
-  }
+  if (int err = AskSize(file, &size); err != 0) return err;
   *at_end = file.position >= size;
   return 0;
 }
@@ -213,22 +211,14 @@ int CloseRecordFile(RecordFile& file) {
   file.handle = -1;
   file.buffer.reset();
   file.buffer_length = 0;
-  if (err != 0) {
-    file.last_errno = err;
-    return DosErrorFromErrno(err, false);
-  }
-  return 0;
+  return err != 0 ? Failed(file, err) : 0;
 }
 
 int CreateTextFile(TextFile& file, const std::string& dos_name) {
   file.name = CutName(dos_name);
   file.pending.clear();
   int handle = -1;
-  int err = CurrentFileSystem().Create(file.name, &handle);
-  if (err != 0) {
-    file.last_errno = err;
-    return DosErrorFromErrno(err, true);
-  }
+  if (int err = CurrentFileSystem().Create(file.name, &handle); err != 0) return Failed(file, err);
   file.handle = handle;
   open_text_files.push_back(&file);
   return 0;
@@ -239,11 +229,7 @@ int FlushTextFile(TextFile& file) {
   int err = CurrentFileSystem().Write(file.handle, reinterpret_cast<const uint8_t*>(file.pending.data()),
                                       file.pending.size());
   file.pending.clear();
-  if (err != 0) {
-    file.last_errno = err;
-    return DosErrorFromErrno(err, true);
-  }
-  return 0;
+  return err != 0 ? Failed(file, err) : 0;
 }
 
 namespace {
@@ -267,11 +253,7 @@ int CloseTextFile(TextFile& file) {
   int close_err = CurrentFileSystem().Close(file.handle);
   if (err == 0) err = close_err;
   file.handle = -1;
-  if (err != 0) {
-    file.last_errno = err;
-    return DosErrorFromErrno(err, true);
-  }
-  return 0;
+  return err != 0 ? Failed(file, err) : 0;
 }
 
 int FinishOpenTextFiles(std::string* failed_name, int* failed_errno) {

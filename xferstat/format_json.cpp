@@ -46,23 +46,9 @@ class JsonFormat : public ReportFormat {
     files_.clear();
   }
 
-  void UploaderRanked(const UploaderRow& row) override {
-    std::string o = "{";
-    AppendJsonUploaderFields(o, row);
-    Element(o + "}");
-  }
-
-  void AreaListed(const AreaRow& row) override {
-    std::string o = "{";
-    AppendJsonAreaRowFields(o, row);
-    Element(o + "}");
-  }
-
-  void DupeFound(const DupeGroup& dupe) override {
-    std::string o = "{";
-    AppendJsonDupeFields(o, dupe);
-    Element(o + "}");
-  }
+  void UploaderRanked(const UploaderRow& row) override { ObjectElement(AppendJsonUploaderFields, row); }
+  void AreaListed(const AreaRow& row) override { ObjectElement(AppendJsonAreaRowFields, row); }
+  void DupeFound(const DupeGroup& dupe) override { ObjectElement(AppendJsonDupeFields, dupe); }
 
   void End(const Summary& summary) override {
     std::string tail = "{";
@@ -88,6 +74,14 @@ class JsonFormat : public ReportFormat {
     out_.Put(first_ ? "\n" : ",\n");
     first_ = false;
     out_.Put(object);
+  }
+
+  // An element of one object: the fields `append` writes for `row`.
+  template <typename Row>
+  void ObjectElement(void (*append)(std::string&, const Row&), const Row& row) {
+    std::string o = "{";
+    append(o, row);
+    Element(o + "}");
   }
 
   OutputStream& out_;
