@@ -17,6 +17,9 @@ constexpr size_t kDescriptionRoom = 81;
 constexpr size_t kBlocksOffset = 95;  // size in 128-byte blocks
 constexpr size_t kUploaderOffset = 97;
 constexpr size_t kUploaderRoom = 49;
+// The uploader field, its length byte and 49 characters, in whole 8-byte
+// words: the room of code that reads it or its key a word at a time.
+constexpr size_t kUploaderWordBytes = (1 + kUploaderRoom + 7) / 8 * 8;
 
 constexpr int64_t kBlockBytes = 128;
 

@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* kAreaListName = "FBOARDS.DAT";
 constexpr size_t kListingPathLimit = 79;
-constexpr size_t kKeyRoom = 56;  // the uploader's room, 49, in whole words
 
 // The uploader field's `length` characters upper-cased (a-z only) into
 // `key`, eight at a time, every byte after them up to the next multiple of
@@ -68,7 +67,7 @@ void WalkListing(const AreaRef& area, const Selection& selection, WalkObserver& 
   std::vector<UploaderSieve> sieves;
   for (const Text& k : selection.keys) sieves.push_back(MakeUploaderSieve(k));
   // The key in 8-byte words, zero after its bytes (see UpperCaseKey).
-  alignas(8) char key[kKeyRoom] = {};
+  alignas(8) char key[kUploaderWordBytes] = {};
   WalkObserver& entries_to = observer.EntryObserver();
   int err = 0;
   RecordLoopEnd end = ReadEachRun(listing, &err, [&](const uint8_t* first, size_t count) {

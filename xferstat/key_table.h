@@ -27,62 +27,24 @@ class KeyTable {
  public:
   using Entry = std::pair<std::string, Value>;
 
-  static constexpr size_t kMaxKey = 56;  // an uploader's room, 49, in whole words
-
   // The value for `key` (whose KeyHash is `hash`), made on first use.
-  // Keys longer than kMaxKey are cut.
   Value& For(std::string_view key, uint64_t hash) {
-    alignas(8) char words[kMaxKey] = {};
-    size_t length = key.size() < kMaxKey ? key.size() : kMaxKey;
-    std::memcpy(words, key.data(), length);
-    return ForPadded(words, length, hash);
-  }
-
-  // The same for a key held in words, zero after its bytes up to the next
-  // multiple of 8: compared a word at a time.
-  Value& ForPadded(const char* words, size_t length, uint64_t hash) {
     if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
     size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
       Slot& slot = slots_[i];
       if (slot.index == 0) {
-        entries_.emplace_back(std::string(words, length), Value{});
-        Padded padded{};
-        std::memcpy(padded.words, words, length);
-        padded_.push_back(padded);
+        entries_.emplace_back(std::string(key), Value{});
         slot = Slot{hash, static_cast<uint32_t>(entries_.size())};
         return entries_.back().second;
       }
-      if (slot.hash == hash) {
-        size_t index = slot.index - 1;
-        if (entries_[index].first.size() == length && SameWords(padded_[index].words, words, length))
-          return entries_[index].second;
-      }
+      if (slot.hash == hash && entries_[slot.index - 1].first == key) return entries_[slot.index - 1].second;
     }
   }
 
   const std::vector<Entry>& entries() const { return entries_; }
-  void clear() {
-    entries_.clear();
-    padded_.clear();
-    slots_.assign(slots_.size(), Slot{});
-  }
 
  private:
-  struct Padded {
-    alignas(8) char words[kMaxKey];
-  };
-
-  static bool SameWords(const char* a, const char* b, size_t length) {
-    for (size_t i = 0; i < length; i += 8) {
-      uint64_t x, y;
-      std::memcpy(&x, a + i, 8);
-      std::memcpy(&y, b + i, 8);
-      if (x != y) return false;
-    }
-    return true;
-  }
-
   struct Slot {
     uint64_t hash = 0;
     uint32_t index = 0;  // 1 + the entry's index; 0 is an empty slot
@@ -102,5 +64,4 @@ class KeyTable {
 
   std::vector<Slot> slots_;
   std::vector<Entry> entries_;
-  std::vector<Padded> padded_;  // each entry's key in zero-padded words
 };

@@ -26,7 +26,7 @@ struct UploaderTotals {
 // bytes after it.
 struct UploaderFieldMasks {
   static_assert(std::endian::native == std::endian::little, "the masks keep the low bytes of each word");
-  static constexpr size_t kWords = 7;  // 1 + 49 bytes, in whole words
+  static constexpr size_t kWords = kUploaderWordBytes / 8;
   uint64_t words[kUploaderRoom + 1][kWords];
   constexpr UploaderFieldMasks() : words() {
     for (size_t length = 0; length <= kUploaderRoom; ++length)
