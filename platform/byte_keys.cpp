@@ -1,10 +1,11 @@
 #include "platform/byte_keys.h"
 
 #include <poll.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
+#include "platform/input_read.h"
 #include "platform/signals.h"
 
 bool ByteKeys::WholeKeyBuffered() const {
@@ -50,11 +51,7 @@ void ByteKeys::Fill() {
     input_.clear();
     next_ = 0;
   }
-  char buffer[4096];
-  ssize_t n = ::read(fd_, buffer, sizeof buffer);
-  if (n > 0) {
-    input_.append(buffer, static_cast<size_t>(n));
-    for (ssize_t i = 0; i < n; ++i) lines_read_ += buffer[i] == '\n';
-  } else if (n == 0 || (errno != EINTR && errno != EAGAIN))
-    ended_ = true;
+  size_t before = input_.size();
+  if (AppendInput(fd_, input_) == InputRead::kEnded) ended_ = true;
+  lines_read_ += static_cast<uint64_t>(std::count(input_.begin() + static_cast<std::ptrdiff_t>(before), input_.end(), '\n'));
 }

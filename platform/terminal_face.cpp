@@ -7,7 +7,6 @@
 #define NCURSES_WIDECHAR 1
 
 #include <curses.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <term.h>
@@ -18,7 +17,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <string>
 
@@ -26,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/console_face.h"
 #include "platform/cp437.h"
+#include "platform/input_read.h"
 #include "platform/signals.h"
 #include "platform/std_streams.h"
 #include "platform/stderr_line.h"
@@ -122,11 +121,13 @@ class TerminalFace : public ConsoleFace {
  public:
   TerminalOpen Open(int out_fd) {
     // The locale decides whether the terminal takes UTF-8 (the glyphs) or
-    // an 8-bit or ASCII encoding (the line-drawing fallback).
-    std::setlocale(LC_ALL, "");
-    utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    charset_.utf8 = utf8_;
-    if (!utf8_) {
+    // an 8-bit or ASCII encoding (the line-drawing fallback); the library
+    // draws in the program's locale, so it is set here. A category naming
+    // a locale this machine lacks (LC_TIME=xx_XX, say) fails the whole
+    // call; the character type alone is what the library needs.
+    if (std::setlocale(LC_ALL, "") == nullptr) std::setlocale(LC_CTYPE, "");
+    charset_.utf8 = TerminalGlyphs().utf8;
+    if (!charset_.utf8) {
       for (int byte = 128; byte < 256; ++byte) {
         char c = static_cast<char>(byte);
         wchar_t wc = 0;
@@ -237,19 +238,22 @@ class TerminalFace : public ConsoleFace {
   void Restore() override {
     if (restored_ || terminal_ == nullptr) return;
     restored_ = true;
-    // The live view is cleared first: a terminal without an alternate
-    // screen would otherwise keep it standing above the final text.
+    // The live view goes before the final text is printed, so nothing
+    // stands twice. Without an alternate screen `clear` takes it once the
+    // library has let go, and leaves the cursor at the top for the final
+    // text. Otherwise (or with no `clear`) it is erased while still shown:
+    // a terminal may ignore the switch back to the normal screen, as GNU
+    // screen does by default.
+    const bool clear_after = !alternate_screen_ && HasCapability("clear");
     attr_set(A_NORMAL, 0, nullptr);
     bkgdset(' ');
-    erase();
+    if (!clear_after) erase();
     curs_set(1);               // the cursor visible again
     refresh();
     endwin();                  // modes, attributes and the normal screen back
-    if (!alternate_screen_) {
-      // The cursor is on the last row; start the final text at the top.
+    if (clear_after) {
       tputs_target = out_;
-      if (const char* clear = tigetstr("clear"); clear != nullptr && clear != reinterpret_cast<const char*>(-1))
-        tputs(clear, 1, PutTerminalChar);
+      tputs(tigetstr("clear"), 1, PutTerminalChar);
     }
     std::fflush(out_);
     RestoreTerminalModes(in_fd_, found_modes_);
@@ -351,7 +355,7 @@ class TerminalFace : public ConsoleFace {
     CellLook(cell.attribute, &attrs, &pair);
     wchar_t text[2] = {L' ', L'\0'};
     const GlyphEncoding& glyphs = TerminalGlyphs();
-    if (utf8_ || (glyphs.exact[cell.glyph] && cell.glyph != 0)) {
+    if (glyphs.utf8 || (glyphs.exact[cell.glyph] && cell.glyph != 0)) {
       text[0] = static_cast<wchar_t>(Cp437ToUnicode(cell.glyph));
     } else if (const cchar_t* line = LineDrawing(cell.glyph)) {
       attr_t line_attrs;
@@ -443,16 +447,12 @@ class TerminalFace : public ConsoleFace {
     repaint_ = true;
   }
 
-  // Reads what the terminal has sent. A read of 0 or an error (EIO after a
-  // hang-up) is the end of input.
+  // Reads what the terminal has sent; its end (a hang-up) ends the keys.
   void ReadInput() {
-    char buffer[4096];
-    ssize_t n = ::read(in_fd_, buffer, sizeof buffer);
-    if (n > 0) {
-      input_.append(buffer, static_cast<size_t>(n));
-      last_byte_ms_ = MonotonicMilliseconds();
-    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-      ended_ = true;
+    switch (AppendInput(in_fd_, input_)) {
+      case InputRead::kBytes: last_byte_ms_ = MonotonicMilliseconds(); break;
+      case InputRead::kEnded: ended_ = true; break;
+      case InputRead::kNothing: break;
     }
   }
 
@@ -474,7 +474,6 @@ class TerminalFace : public ConsoleFace {
   bool builtin_ = false;
   std::string missing_term_;
   bool alternate_screen_ = false;
-  bool utf8_ = false;
   KeyCharset charset_;
   char32_t locale_high_[128] = {};
   bool colours_ = false;

@@ -59,4 +59,20 @@ INSTANTIATE_TEST_SUITE_P(Table, TerminalEightBitLocale,
                          testing::Values(LocaleCase{"Ascii", false}, LocaleCase{"Latin1", true}),
                          [](const testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
 
+// LC_TIME naming a locale this machine lacks fails the program's setting
+// of the whole locale; the frame is still drawn in UTF-8, as the final
+// text is.
+TEST(TerminalLocale, AnotherCategoryMissingKeepsTheGlyphs) {
+  SmallBbs bbs;
+  TerminalSession t;
+  ASSERT_TRUE(bbs.Start(t, {{"LANG", "C.UTF-8"}, {"LC_TIME", "xx_XX.UTF-8"}}));
+  const std::string top = "╔" + Repeat("═", 78) + "╗";
+  ASSERT_TRUE(t.WaitForText("(H/N)?")) << t.ScreenText();
+  EXPECT_TRUE(t.WaitFor([&] { return t.Row(1) == top; })) << t.ScreenText();
+  t.PressCtrl('c');
+  ASSERT_TRUE(t.WaitExit());
+  ExpectTerminalRestored(t);
+  EXPECT_TRUE(t.ScreenText().starts_with(top + "\n")) << t.ScreenText();
+}
+
 }  // namespace
