@@ -6,14 +6,13 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/key_codes.h"
 
 constexpr CharSet PrintableChars = CharRange(32, 126);
 constexpr CharSet DigitChars = CharRange('0', '9');
 
 namespace {
 
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kEnter = 13;
 constexpr uint8_t kCtrlN = 14;
 constexpr uint8_t kCtrlU = 21;
 constexpr uint8_t kCtrlX = 24;

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/input_read.h"
+#include "platform/key_codes.h"
 #include "platform/signals.h"
 
 bool ByteKeys::WholeKeyBuffered() const {
@@ -30,7 +31,7 @@ uint8_t ByteKeys::ReadKeyByte() {
   bool second_code = after_zero_;
   after_zero_ = byte == 0 && !second_code;
   // LF is Enter, so `printf 'H\nJOHN DOE\n'` answers both prompts.
-  if (byte == 10 && !second_code) return 13;
+  if (byte == '\n' && !second_code) return kEnter;
   return byte;
 }
 

@@ -5,14 +5,13 @@
 #include "platform/terminal_keys.h"
 
 #include "platform/cp437.h"
+#include "platform/key_codes.h"
 #include "text/utf8_sequence.h"
 
 namespace {
 
 constexpr uint8_t kEscape = 27;
-constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kDelete = 127;
-constexpr uint8_t kEnter = 13;
 constexpr uint8_t kLineFeed = 10;
 // Keys that carry no PC code of their own still need a nonzero second code.
 constexpr uint8_t kOtherKey = 0xFF;
