@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -41,11 +42,12 @@ struct DirectoryIndex {
 
 int64_t Nanoseconds(const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 
-bool StateOf(const std::string& dir, DirectoryState* state) {
+// Returns an errno.
+int StateOf(const std::string& dir, DirectoryState* state) {
   struct stat st;
-  if (::stat(dir.c_str(), &st) != 0) return false;
+  if (::stat(dir.c_str(), &st) != 0) return errno;
   *state = DirectoryState{st.st_dev, st.st_ino, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim), st.st_size};
-  return true;
+  return 0;
 }
 
 std::string UpperAscii(const std::string& name) {
@@ -56,16 +58,20 @@ std::string UpperAscii(const std::string& name) {
 }
 
 // `state` was taken before the entries are read, so a change made while
-// they are read shows as a changed state at the next look-up.
-bool ReadDirectory(const std::string& dir, const DirectoryState& state, DirectoryIndex* index) {
+// they are read shows as a changed state at the next look-up. Returns an
+// errno; a read that fails part way leaves an index not to be kept.
+int ReadDirectory(const std::string& dir, const DirectoryState& state, DirectoryIndex* index) {
   struct timespec now;
   ::clock_gettime(CLOCK_REALTIME, &now);
   DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return false;
+  if (d == nullptr) return errno;
   index->state = state;
   index->first_by_upper.clear();
   index->shared.clear();
-  while (struct dirent* e = ::readdir(d)) {
+  for (;;) {
+    errno = 0;
+    struct dirent* e = ::readdir(d);
+    if (e == nullptr) break;
     std::string entry = e->d_name;
     if (entry == "." || entry == "..") continue;
     auto [it, added] = index->first_by_upper.try_emplace(UpperAscii(entry), entry);
@@ -74,11 +80,13 @@ bool ReadDirectory(const std::string& dir, const DirectoryState& state, Director
     index->shared.insert(entry);
     if (entry < it->second) it->second = entry;
   }
+  int read_errno = errno;
   ::closedir(d);
+  if (read_errno != 0) return read_errno;
   // A change sets both times to the clock's tick: it shows unless both
   // already stood at that tick.
   index->trusted = std::min(state.mtime_ns, state.ctime_ns) + kTimestampSlackNs < Nanoseconds(now);
-  return true;
+  return 0;
 }
 
 struct Indexes {
@@ -109,7 +117,10 @@ bool Lookup(const DirectoryIndex& index, const std::string& name, std::string* e
 }  // namespace
 
 bool MatchDirectoryEntry(const std::string& dir_name, const std::string& name, std::string* entry,
-                         bool trust_a_match) {
+                         bool trust_a_match, int* read_errno) {
+  int unused_errno = 0;
+  int& failure = read_errno != nullptr ? *read_errno : unused_errno;
+  failure = 0;
   const std::string dir = dir_name.empty() ? "." : dir_name;
   Indexes& indexes = TheIndexes();
   if (trust_a_match) {
@@ -118,12 +129,12 @@ bool MatchDirectoryEntry(const std::string& dir_name, const std::string& name, s
     if (it != indexes.by_dir.end() && it->second.trusted && Lookup(it->second, name, entry)) return true;
   }
   DirectoryState state;
-  if (!StateOf(dir, &state)) return false;
+  if ((failure = StateOf(dir, &state)) != 0) return false;
   std::lock_guard<std::mutex> hold(indexes.lock);
   DirectoryIndex& index = indexes.by_dir[dir];
   if (!index.trusted || !(index.state == state)) {
     ++indexes.reads;
-    if (!ReadDirectory(dir, state, &index)) {
+    if ((failure = ReadDirectory(dir, state, &index)) != 0) {
       indexes.by_dir.erase(dir);
       return false;
     }

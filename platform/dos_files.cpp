@@ -141,7 +141,7 @@ int OpenRecordFileForReading(RecordFile& file, const std::string& dos_name, uint
 }
 
 bool OpenFailedForLackOfResources(const RecordFile& file) {
-  return file.handle < 0 && (file.last_errno == EMFILE || file.last_errno == ENFILE || file.last_errno == ENOMEM);
+  return file.handle < 0 && LacksResources(file.last_errno);
 }
 
 int RefillAndReadRecordInPlace(RecordFile& file, const uint8_t** record) {

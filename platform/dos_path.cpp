@@ -3,6 +3,7 @@
 #include "platform/dos_path.h"
 
 #include "platform/directory_index.h"
+#include "platform/file_system.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,11 +29,16 @@ std::string Join(const std::string& dir, const std::string& name) {
 
 // The entry of `dir` that `name` means: itself when it exists, otherwise the
 // first entry in byte order equal to it without regard to ASCII case; as
-// written when there is none.
-std::string MatchComponent(const std::string& dir, const std::string& name, bool trust_a_match) {
+// written when there is none. `*lack_errno` is set when the directory
+// could not be read for lack of resources.
+std::string MatchComponent(const std::string& dir, const std::string& name, bool trust_a_match,
+                           int* lack_errno) {
   if (name == "." || name == "..") return name;
   std::string entry;
-  return MatchDirectoryEntry(dir, name, &entry, trust_a_match) ? entry : name;
+  int read_errno = 0;
+  if (MatchDirectoryEntry(dir, name, &entry, trust_a_match, &read_errno)) return entry;
+  if (LacksResources(read_errno)) *lack_errno = read_errno;
+  return name;
 }
 
 }  // namespace
@@ -64,31 +70,6 @@ DosPathParts SplitDosName(const std::string& dos_name,
   return parts;
 }
 
-namespace {
-
-enum class Matching { None, TrustDirectories, AskEveryDirectory };
-
-// With TrustDirectories, the directories on the way are taken from the
-// index as matched before; the last component's directory is always asked.
-std::string PathOfParts(const DosPathParts& parts, Matching matching) {
-  std::string path = parts.root;
-  for (size_t i = 0; i < parts.components.size(); ++i) {
-    const std::string& c = parts.components[i];
-    const bool trust = matching == Matching::TrustDirectories && i + 1 < parts.components.size();
-    path = Join(path, matching == Matching::None ? c : MatchComponent(path, c, trust));
-  }
-  return path.empty() ? "." : path;
-}
-
-bool ToHostPath(const std::string& dos_name, Matching matching, std::string* host_path) {
-  DosPathParts parts;
-  if (!DosNameParts(dos_name, &parts)) return false;
-  *host_path = PathOfParts(parts, matching);
-  return true;
-}
-
-}  // namespace
-
 bool DosNameParts(const std::string& dos_name, DosPathParts* parts) {
   std::string name = dos_name.substr(0, std::min(dos_name.size(), kDosNameLimit));
   // A NUL byte cannot be part of a host path; cutting there would name
@@ -98,18 +79,27 @@ bool DosNameParts(const std::string& dos_name, DosPathParts* parts) {
   return parts->ok;
 }
 
+// With TrustDirectories, the directories on the way are taken from the
+// index as matched before; the last component's directory is always asked.
+std::string HostPathOfParts(const DosPathParts& parts, PathMatching matching, int* lack_errno) {
+  *lack_errno = 0;
+  std::string path = parts.root;
+  for (size_t i = 0; i < parts.components.size() && *lack_errno == 0; ++i) {
+    const std::string& c = parts.components[i];
+    const bool trust = matching == PathMatching::TrustDirectories && i + 1 < parts.components.size();
+    path = Join(path, matching == PathMatching::AsWritten ? c : MatchComponent(path, c, trust, lack_errno));
+  }
+  return path.empty() ? "." : path;
+}
+
 std::string HostPathOfParts(const DosPathParts& parts, bool match_case) {
-  return PathOfParts(parts, match_case ? Matching::TrustDirectories : Matching::None);
+  int ignored = 0;
+  return HostPathOfParts(parts, match_case ? PathMatching::TrustDirectories : PathMatching::AsWritten, &ignored);
 }
 
 bool DosNameToHostPath(const std::string& dos_name, std::string* host_path) {
-  return ToHostPath(dos_name, Matching::TrustDirectories, host_path);
-}
-
-bool DosNameToCheckedHostPath(const std::string& dos_name, std::string* host_path) {
-  return ToHostPath(dos_name, Matching::AskEveryDirectory, host_path);
-}
-
-bool DosNameToExactHostPath(const std::string& dos_name, std::string* host_path) {
-  return ToHostPath(dos_name, Matching::None, host_path);
+  DosPathParts parts;
+  if (!DosNameParts(dos_name, &parts)) return false;
+  *host_path = HostPathOfParts(parts, true);
+  return true;
 }

@@ -24,25 +24,34 @@ DosPathParts SplitDosName(const std::string& dos_name,
 // refused, the drive's directory taken from the environment. False for a
 // name no open can find.
 bool DosNameParts(const std::string& dos_name, DosPathParts* parts);
-// The host path of such parts, each component as written or matched as
-// DosNameToHostPath matches it. Reads no environment variable, so another
-// thread may call it while the main thread changes the environment.
+
+// How the components of a host path are found:
+// - AsWritten: each as written, looking at no directory; what matching
+//   gives whenever that path exists, so an open can try it first;
+// - TrustDirectories: each matched without regard to case against the
+//   entries that exist (an exact match first, then the first
+//   case-insensitive match in byte order), the directories on the way taken
+//   as matched before while their index still matches them and the
+//   directory of the last component asked every time (see
+//   platform/directory_index.h);
+// - AskEveryDirectory: matched with every directory on the way asked
+//   whether it changed, for an open that failed on a path matched from the
+//   index.
+// A component with no match is kept as written, so the open that follows
+// fails as a missing file does.
+enum class PathMatching { AsWritten, TrustDirectories, AskEveryDirectory };
+
+// The host path of `parts`. When a directory on the way cannot be read for
+// lack of descriptors or memory, `*lack_errno` is its errno (EMFILE, ENFILE
+// or ENOMEM) and the path is not to be used: whether the name exists is
+// not known. Otherwise `*lack_errno` is 0. Reads no environment variable,
+// so another thread may call it while the main thread changes the
+// environment.
+std::string HostPathOfParts(const DosPathParts& parts, PathMatching matching, int* lack_errno);
+// The same with TrustDirectories when `match_case`, AsWritten otherwise; a
+// directory that cannot be read keeps its component as written.
 std::string HostPathOfParts(const DosPathParts& parts, bool match_case);
 
-// Turns a DOS name into a host path, matching each component without regard
-// to case against the entries that exist (an exact match first, then the
-// first case-insensitive match in byte order). A component with no match is
-// kept as written, so the open that follows fails as a missing file does.
+// Turns a DOS name into a host path, matching with TrustDirectories.
 // Returns false for a drive letter that has no XFERBY_DRIVE_X variable.
-// The directories on the way are taken as matched before while their index
-// still matches them; the directory of the last component is asked at
-// every call (see platform/directory_index.h).
 bool DosNameToHostPath(const std::string& dos_name, std::string* host_path);
-// The same with every directory on the way asked whether it changed: for
-// an open that failed on a path matched from the index.
-bool DosNameToCheckedHostPath(const std::string& dos_name, std::string* host_path);
-
-// The same host path with every component as written, looking at no
-// directory: what DosNameToHostPath gives whenever that path exists, so an
-// open can try it first and match components only when it fails.
-bool DosNameToExactHostPath(const std::string& dos_name, std::string* host_path);

@@ -26,8 +26,8 @@ char UnmappedDrive(const std::string& dos_name) {
   std::string name = dos_name.substr(0, std::min(dos_name.size(), kDosNameLimit));
   bool has_drive = name.size() >= 2 && name[1] == ':' &&
                    ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-  std::string ignored;
-  if (!has_drive || name.find('\0') != std::string::npos || DosNameToExactHostPath(name, &ignored)) return 0;
+  DosPathParts parts;
+  if (!has_drive || name.find('\0') != std::string::npos || DosNameParts(name, &parts)) return 0;
   return static_cast<char>(name[0] & ~0x20);
 }
 

@@ -4,11 +4,16 @@
 // and fuzz targets can swap in an in-memory one or make a chosen call fail.
 // Every call returns 0 on success or an errno value.
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 enum class FileAccess { Read, Write, ReadWrite };
+
+// Whether `err` says the process or the system is out of descriptors or
+// memory: nothing about the file, and every later open would fail alike.
+inline bool LacksResources(int err) { return err == EMFILE || err == ENFILE || err == ENOMEM; }
 
 class FileSystem {
  public:

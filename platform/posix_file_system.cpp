@@ -26,38 +26,16 @@ class PosixFileSystem : public FileSystem {
     // On a regular file the flag changes nothing, so it is left set (a read
     // told to wait clears it, see Read).
     flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    // The name as written first: when that opens, matching the components
-    // would have chosen the same path, and a walk of the area listings
-    // saves a look-up per component. On a host whose names needed matching
-    // the last time, matching comes first: it takes the name as written
-    // when that exists, and saves the open that would fail.
-    std::string exact, path;
-    const bool as_written = DosNameToExactHostPath(dos_name, &exact);
-    int fd = as_written && !names_needed_matching_ ? ::open(exact.c_str(), flags) : -1;
-    if (fd >= 0) {
-      path = exact;
-    } else {
-      if (!DosNameToHostPath(dos_name, &path)) return ENOENT;
-      names_needed_matching_ = as_written && exact != path;
-      fd = ::open(path.c_str(), flags);
-      // A directory on the way may have changed since it was matched.
-      std::string checked;
-      if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
-        int open_errno = errno;
-        if (DosNameToCheckedHostPath(dos_name, &checked) && checked != path) {
-          path = checked;
-          fd = ::open(path.c_str(), flags);
-        } else {
-          errno = open_errno;
-        }
-      }
-    }
+    DosPathParts parts;
+    if (!DosNameParts(dos_name, &parts)) return ENOENT;
+    int fd = -1;
+    int err = OpenParts(parts, flags, &fd);
     // The read-ahead threads hold a few descriptors for a moment: when
     // they are what is lacking, they stop and the open is tried again.
-    if (fd < 0 && (errno == EMFILE || errno == ENFILE) && StopReadAhead()) fd = ::open(path.c_str(), flags);
+    if ((err == EMFILE || err == ENFILE) && StopReadAhead()) err = OpenParts(parts, flags, &fd);
     // A directory, or a FIFO without a reader opened for writing, is not a
     // file: it fails as a missing one does.
-    if (fd < 0) return errno == EISDIR || errno == ENXIO ? ENOENT : errno;
+    if (err != 0) return err == EISDIR || err == ENXIO ? ENOENT : err;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd);
@@ -127,6 +105,31 @@ class PosixFileSystem : public FileSystem {
 
  private:
   std::map<int, PendingFile> created_;  // the files Create made, by handle
+
+  // Opens the file `parts` name; returns an errno. The name as written
+  // first: when that opens, matching the components would have chosen the
+  // same path, and a walk of the area listings saves a look-up per
+  // component. On a host whose names needed matching the last time,
+  // matching comes first: it takes the name as written when that exists,
+  // and saves the open that would fail. A directory that cannot be read for
+  // lack of descriptors or memory fails the open with that errno, as the
+  // open itself would: the name is not known to be missing.
+  int OpenParts(const DosPathParts& parts, int flags, int* fd) {
+    int lack = 0;
+    const std::string exact = HostPathOfParts(parts, PathMatching::AsWritten, &lack);
+    if (!names_needed_matching_ && (*fd = ::open(exact.c_str(), flags)) >= 0) return 0;
+    std::string path = HostPathOfParts(parts, PathMatching::TrustDirectories, &lack);
+    if (lack != 0) return lack;
+    names_needed_matching_ = exact != path;
+    if ((*fd = ::open(path.c_str(), flags)) >= 0) return 0;
+    int open_errno = errno;
+    // A directory on the way may have changed since it was matched.
+    if (open_errno != ENOENT && open_errno != ENOTDIR) return open_errno;
+    std::string checked = HostPathOfParts(parts, PathMatching::AskEveryDirectory, &lack);
+    if (lack != 0) return lack;
+    if (checked == path) return open_errno;
+    return (*fd = ::open(checked.c_str(), flags)) >= 0 ? 0 : errno;
+  }
 
   // Until a cold cache is noticed, each read first asks for the bytes only
   // if they are in memory, which costs no more than a read; when they are
