@@ -6,6 +6,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/dos_path.h"
+#include "platform/pending_file.h"
 
 namespace {
 
@@ -39,8 +40,16 @@ std::string Reason(int dos_error, int sys_errno) {
 
 }  // namespace
 
+std::string UnpublishedReportNote(const std::string& dos_name) {
+  std::string host_path;
+  if (!DosNameToHostPath(dos_name, &host_path)) return "";
+  std::string left = UnpublishedPendingPath(host_path);
+  return left.empty() ? "" : "; the report is in " + left;
+}
+
 std::string FileFailureMessage(FileStep step, const std::string& dos_name, int dos_error, int sys_errno) {
-  std::string message = Verb(step) + dos_name;
+  std::string left = step == FileStep::Close ? UnpublishedReportNote(dos_name) : "";
+  std::string message = (left.empty() ? Verb(step) : "cannot replace ") + dos_name;
   if (char drive = UnmappedDrive(dos_name)) {
     std::string letter(1, drive);
     return message + ": drive " + letter + ": has no host directory; set XFERBY_DRIVE_" + letter +
@@ -49,5 +58,5 @@ std::string FileFailureMessage(FileStep step, const std::string& dos_name, int d
   std::string host_path;
   if (DosNameToHostPath(dos_name, &host_path) && host_path != dos_name)
     message += " (host path " + host_path + ")";
-  return message + ": " + Reason(dos_error, sys_errno);
+  return message + ": " + Reason(dos_error, sys_errno) + left;
 }

@@ -9,4 +9,10 @@ enum class FileStep { Open, Create, Read, Close };
 
 // The message (without the "xferby: " in front). `dos_error` is the DOS
 // error number the step returned, `sys_errno` the system's reason.
+// A report that could not be renamed over `dos_name` is named at the end:
+// "cannot replace XFERBY.TXT: ...; the report is in XFERBY.TXT.1234.tmp".
 std::string FileFailureMessage(FileStep step, const std::string& dos_name, int dos_error, int sys_errno);
+
+// "; the report is in <name>" when the file created for `dos_name` could
+// not take that name and is still there under its own, otherwise "".
+std::string UnpublishedReportNote(const std::string& dos_name);

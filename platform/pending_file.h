@@ -19,3 +19,7 @@ struct PendingFile {
 int CreatePendingFile(const std::string& final_path, PendingFile* file);
 // Renames the file over its final name; a second call does nothing.
 int PublishPendingFile(PendingFile& file);
+// The name of the file a failed PublishPendingFile left for `final_path`,
+// when that file is still there; "" otherwise. The bytes meant for
+// `final_path` are in it.
+std::string UnpublishedPendingPath(const std::string& final_path);

@@ -8,10 +8,17 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <map>
 
 namespace {
 
 constexpr int kNameAttempts = 100;
+
+// Final path -> the name its file stayed under when the rename failed.
+std::map<std::string, std::string>& Unpublished() {
+  static std::map<std::string, std::string> files;
+  return files;
+}
 
 std::string TemporaryName(const std::string& final_path, int attempt) {
   std::string name = final_path + "." + std::to_string(::getpid());
@@ -40,7 +47,19 @@ int CreatePendingFile(const std::string& final_path, PendingFile* file) {
 
 int PublishPendingFile(PendingFile& file) {
   if (file.published) return 0;
-  if (::rename(file.path.c_str(), file.final_path.c_str()) != 0) return errno;
+  if (::rename(file.path.c_str(), file.final_path.c_str()) != 0) {
+    int err = errno;
+    Unpublished()[file.final_path] = file.path;
+    return err;
+  }
+  Unpublished().erase(file.final_path);
   file.published = true;
   return 0;
+}
+
+std::string UnpublishedPendingPath(const std::string& final_path) {
+  auto it = Unpublished().find(final_path);
+  struct stat st;
+  if (it == Unpublished().end() || ::lstat(it->second.c_str(), &st) != 0) return "";
+  return it->second;
 }

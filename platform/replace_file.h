@@ -19,8 +19,10 @@ int CreateReplacement(ReplacementFile& file, const std::string& path);
 // Writes all `size` bytes. Returns 0 or an errno.
 int WriteReplacement(ReplacementFile& file, const char* data, size_t size);
 // Closes the new file and renames it over the old one. Returns 0 or an
-// errno; on failure the new file is removed.
-int CommitReplacement(ReplacementFile& file);
+// errno, *rename_failed saying whether the rename was what failed (the
+// old file is then still there, as it was); on failure the new file is
+// removed.
+int CommitReplacement(ReplacementFile& file, bool* rename_failed);
 // Closes and removes the new file; the old one stays.
 void DiscardReplacement(ReplacementFile& file);
 // Removes the new file from inside a handler (the allocator's, when memory

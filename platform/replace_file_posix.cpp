@@ -62,7 +62,8 @@ int WriteReplacement(ReplacementFile& file, const char* data, size_t size) {
   return WriteAllToDescriptor(file.direct_fd >= 0 ? file.direct_fd : file.pending.fd, data, size);
 }
 
-int CommitReplacement(ReplacementFile& file) {
+int CommitReplacement(ReplacementFile& file, bool* rename_failed) {
+  *rename_failed = false;
   if (file.direct_fd >= 0) {
     int err = ::close(file.direct_fd) == 0 ? 0 : errno;
     file.direct_fd = -1;
@@ -70,7 +71,10 @@ int CommitReplacement(ReplacementFile& file) {
   }
   int err = ::close(file.pending.fd) == 0 ? 0 : errno;
   file.pending.fd = -1;
-  if (err == 0) err = PublishPendingFile(file.pending);
+  if (err == 0) {
+    err = PublishPendingFile(file.pending);
+    *rename_failed = err != 0;
+  }
   if (err != 0) ::unlink(file.pending.path.c_str());
   Remember("");
   return err;

@@ -61,10 +61,13 @@ bool WriteFailureWins(int exit_code) {
   std::vector<std::string> messages;
   std::string name;
   int sys_errno = 0;
-  if (int err = FinishOpenTextFiles(&name, &sys_errno); err != 0 && outranked) {
-    exit_code = err;
+  // A report left under its own name is named whatever the end: the exit
+  // code changes only when the failure outranks the end asked for.
+  if (int err = FinishOpenTextFiles(&name, &sys_errno); err != 0) {
+    std::string left = UnpublishedReportNote(name);
+    if (outranked || !left.empty()) messages.push_back(ErrorMessage(name, sys_errno) + left);
+    if (outranked) exit_code = err;
     outranked = false;
-    messages.push_back(ErrorMessage(name, sys_errno));
   }
   if (end_run_hook != nullptr) {
     end_run_hook(exit_code);

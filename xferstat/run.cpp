@@ -253,7 +253,10 @@ int RunXferstat(const Options& o, OutputStream* capture) {
     return Fail(target + ": cannot be written (" + Reason(err) + ")");
   }
   if (to_file) {
-    if (int err = CommitReplacement(file); err != 0) return Fail(target + ": cannot be written (" + Reason(err) + ")");
+    bool rename_failed = false;
+    int err = CommitReplacement(file, &rename_failed);
+    if (err != 0 && rename_failed) return Fail(target + ": cannot be replaced (" + Reason(err) + "); it is left as it was");
+    if (err != 0) return Fail(target + ": cannot be written (" + Reason(err) + ")");
   }
   return view->summary().total_files > 0 ? kSelected : kNothingSelected;
 }

@@ -7,9 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -147,6 +150,58 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      true, 1, false}),
     [](const testing::TestParamInfo<CreationCase>& info) { return std::string(info.param.name); });
+
+// In a sticky directory another user's XFERBY.TXT cannot be renamed over:
+// the run fails as it did, the old report stays, and the line on standard
+// error names the file that holds the new one, which holds all of it.
+struct UnreplaceableCase {
+  const char* name;
+  bool listing_ends_inside_a_record;  // the run ends on that failure instead
+  int exit_code;
+  const char* line_start;
+};
+
+void PrintTo(const UnreplaceableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreplaceableReport : public testing::TestWithParam<UnreplaceableCase> {};
+
+TEST_P(UnreplaceableReport, StandardErrorNamesTheFileThatHoldsIt) {
+  const UnreplaceableCase& c = GetParam();
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give XFERBY.TXT to another user";
+  ReportBbs bbs;
+  if (c.listing_ends_inside_a_record)
+    WriteHostFile(bbs.root + "/c/FILES/UPLOADS.DIR", ReadHostFile(bbs.root + "/c/FILES/UPLOADS.DIR") + "x");
+  WriteHostFile(bbs.report, "the earlier report");
+  ::chmod(bbs.report.c_str(), 0644);
+  ::chmod(bbs.run.c_str(), 01777);
+  ProcessOptions options = bbs.Options("JOHN DOE");
+  options.unprivileged = true;
+  ProcessResult r = RunProcess(XferbyBinary(), options);
+  ::chmod(bbs.run.c_str(), 0755);
+  ASSERT_FALSE(r.timed_out);
+  if (r.exit_code == 127) GTEST_SKIP() << "user 65534 cannot reach " << XferbyBinary() << " on this machine";
+  EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
+  EXPECT_EQ(ReadHostFile(bbs.report), "the earlier report");
+  std::smatch line;
+  ASSERT_TRUE(std::regex_search(r.err, line,
+                                std::regex(std::string("xferby: ") + c.line_start + ": " +
+                                           std::strerror(EPERM) + "; the report is in (XFERBY\\.TXT\\.[0-9]+\\.tmp)\n")))
+      << r.err;
+  EXPECT_EQ(bbs.OtherNamesInRun(), std::vector<std::string>{line[1].str()});
+  std::string left = ReadHostFile(bbs.run + "/" + line[1].str());
+  if (c.listing_ends_inside_a_record)
+    EXPECT_EQ(left.substr(0, expected_report::Header("John Doe").size()), expected_report::Header("John Doe"));
+  else
+    EXPECT_EQ(left, ExpectedReport("John Doe"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnreplaceableReport,
+    testing::Values(UnreplaceableCase{"AtTheReportsClose", false, 1, "cannot replace XFERBY.TXT"},
+                    // The end of the run puts the report in place; the
+                    // listing's failure keeps its exit code and its line.
+                    UnreplaceableCase{"AtAnotherFailure", true, 5, "XFERBY.TXT"}),
+    [](const testing::TestParamInfo<UnreplaceableCase>& info) { return std::string(info.param.name); });
 
 // Two runs in one directory at once: each writes its own file, and the one
 // renamed last is XFERBY.TXT, whole.

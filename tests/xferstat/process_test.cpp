@@ -182,6 +182,32 @@ TEST(XferstatOutputFile, AFailedRunLeavesThePreviousFileWhole) {
   EXPECT_EQ(entries, 1);
 }
 
+// In a sticky directory another user's file cannot be renamed over: the
+// line says so and that the file is as it was; the new one is removed.
+TEST(XferstatOutputFile, AFileThatCannotBeReplacedIsLeftAsItWasAndSaysSo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file to another user";
+  std::string drive = MakeHost();
+  std::string dir = MakeTempDir();
+  ASSERT_TRUE(WriteHostFile(dir + "/out.json", "{\"old\":true}\n"));
+  ::chmod(drive.c_str(), 0755);
+  ::chmod((dir + "/out.json").c_str(), 0644);
+  ::chmod(dir.c_str(), 01777);
+  ProcessOptions options;
+  options.args = {"-q", "-f", "json", "-o", dir + "/out.json", "C:\\BBS"};
+  options.env = {{"XFERBY_DRIVE_C", drive}, {"LANG", "C.UTF-8"}, {"LC_ALL", ""}};
+  options.unprivileged = true;
+  ProcessResult r = RunProcess(XferstatBinary(), options);
+  ::chmod(dir.c_str(), 0755);
+  if (r.exit_code == 127) GTEST_SKIP() << "user 65534 cannot reach " << XferstatBinary() << " on this machine";
+  EXPECT_EQ(r.exit_code, 2) << r.err;
+  EXPECT_EQ(r.err, "xferstat: " + dir + "/out.json: cannot be replaced (" + std::strerror(EPERM) +
+                       "); it is left as it was\n");
+  EXPECT_EQ(ReadHostFile(dir + "/out.json"), "{\"old\":true}\n");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) entries += e.exists() ? 1 : 0;
+  EXPECT_EQ(entries, 1);
+}
+
 // Address-space limits from below what the command needs to be loaded to
 // well above what it needs: once its own code runs, every run ends with the
 // whole output or with exit 2 and one line saying why, the previous -o file
