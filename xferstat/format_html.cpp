@@ -130,10 +130,11 @@ class HtmlFormat : public ReportFormat {
     out_.Put(html);
 
     // The figure after a small bar is the file count alone, to fit beside the
-    // longest bar on a phone; the size and any trouble go on the label's line.
-    std::string label = AreaTitle(area) + " (" + AreaPlace(area) + ") · " + FormatSize(Unsigned(totals.bytes));
-    if (status != AreaStatus::Ok) label += std::string(" · listing ") + AreaStatusName(status);
-    first_chart_.push_back({label, Unsigned(totals.files), ""});
+    // longest bar on a phone; the size and any trouble go on the label's line,
+    // after the title (which alone is cut when long).
+    std::string note = " (" + AreaPlace(area) + ") · " + FormatSize(Unsigned(totals.bytes));
+    if (status != AreaStatus::Ok) note += std::string(" · listing ") + AreaStatusName(status);
+    first_chart_.push_back({AreaTitle(area), Unsigned(totals.files), "", note});
   }
 
   void UploaderRanked(const UploaderRow& row) override {
@@ -158,7 +159,7 @@ class HtmlFormat : public ReportFormat {
                     SizeCell(Unsigned(row.bytes)), NumberCell(Unsigned(row.uploaders))});
     out_.Put(html);
     if (row.status == AreaStatus::Missing || row.status == AreaStatus::Unreadable) ++areas_failed_;
-    first_chart_.push_back({AreaTitle(row.area) + " (" + AreaPlace(row.area) + ")", Unsigned(row.bytes), ""});
+    first_chart_.push_back({AreaTitle(row.area), Unsigned(row.bytes), "", " (" + AreaPlace(row.area) + ")"});
   }
 
   void DupeFound(const DupeGroup& dupe) override {

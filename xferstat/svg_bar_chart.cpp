@@ -43,6 +43,9 @@ std::string Figure(const ChartBar& bar, ChartUnit unit) {
   return unit == ChartUnit::kBytes ? FormatSize(bar.value) : WithThousands(bar.value);
 }
 
+// A byte that begins a UTF-8 character (any but a continuation byte).
+bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
 std::string ExactFigure(uint64_t value, ChartUnit unit) {
   return unit == ChartUnit::kBytes ? CountWithNoun(value, "byte", "bytes") : WithThousands(value);
 }
@@ -90,10 +93,10 @@ std::string DrawBarChart(const BarChart& chart) {
     const int top = kTop + static_cast<int>(i) * g.row;
     const std::string width = Percent(static_cast<double>(bar.value), axis.maximum);
     svg += "<text class=\"label\" x=\"0\" y=\"" + std::to_string(top + g.label_y) + "\">";
-    AppendEscapedHtml(svg, bar.label);
+    AppendEscapedHtml(svg, ShortChartLabel(bar.label) + bar.note);
     svg += "</text>\n<rect class=\"bar\" x=\"0\" y=\"" + std::to_string(top + g.bar_y) +
            "\" width=\"" + width + "\" height=\"" + std::to_string(g.bar_height) + "\"><title>";
-    AppendEscapedHtml(svg, bar.label + ": " + ExactFigure(bar.value, chart.unit));
+    AppendEscapedHtml(svg, bar.label + bar.note + ": " + ExactFigure(bar.value, chart.unit));
     svg += "</title></rect>\n<text class=\"figure\" x=\"" + width + "\" dx=\"6\" y=\"" +
            std::to_string(top + g.figure_y) + "\">";
     AppendEscapedHtml(svg, Figure(bar, chart.unit));
@@ -101,6 +104,19 @@ std::string DrawBarChart(const BarChart& chart) {
   }
   svg += "</svg>\n";
   return svg;
+}
+
+std::string ShortChartLabel(const std::string& label) {
+  size_t characters = 0, cut = 0;
+  for (size_t i = 0; i < label.size(); ++i) {
+    if (!StartsCharacter(label[i])) continue;
+    if (characters == kChartLabelCharacters - 1) cut = i;
+    if (++characters > kChartLabelCharacters) {
+      while (cut > 0 && label[cut - 1] == ' ') --cut;
+      return label.substr(0, cut) + "…";
+    }
+  }
+  return label;
 }
 
 std::vector<ChartBar> LargestBarsWithRest(std::vector<ChartBar> bars, size_t keep,
@@ -114,7 +130,7 @@ std::vector<ChartBar> FirstBarsWithRest(std::vector<ChartBar> bars, size_t keep,
                                         const std::string& rest_label) {
   if (bars.size() <= keep) return bars;
   ChartBar rest;
-  rest.label = rest_label;
+  rest.note = rest_label;  // the program's own text: never cut
   for (size_t i = keep; i < bars.size(); ++i) rest.value += bars[i].value;
   bars.resize(keep);
   bars.push_back(rest);

@@ -2,7 +2,10 @@
 // Horizontal bar charts drawn as inline SVG for the web page.
 //
 // Each bar has its label on a line of its own and its figure just after the
-// bar, so a long label never collides with a figure. Positions along the bars
+// bar, so a long label never collides with a figure. A label longer than
+// kChartLabelCharacters is drawn cut, with an ellipsis, so it fits a phone's
+// width; the bar's <title> and the table beside the chart hold it whole.
+// Positions along the bars
 // are percentages of the chart's width and text has a fixed pixel size: the
 // chart fills any width, from a phone to a desktop, with readable text.
 
@@ -12,10 +15,15 @@
 
 #include "xferstat/chart_axis.h"
 
+// The characters of a label drawn in full; a longer one is drawn as its
+// first kChartLabelCharacters - 1 characters and "…".
+constexpr size_t kChartLabelCharacters = 24;
+
 struct ChartBar {
-  std::string label;       // UTF-8, host text allowed: it is escaped when drawn
+  std::string label;       // UTF-8, host text allowed: it is escaped when drawn, and cut when long
   uint64_t value = 0;      // files, or bytes
   std::string value_text;  // the figure after the bar; "" = the value in the chart's unit
+  std::string note = "";   // drawn after the label, never cut ("" = none)
 };
 
 struct BarChart {
@@ -31,11 +39,16 @@ struct BarChart {
 // value axis. Every bar is a <rect class="bar"> with a <title> of its exact figure.
 std::string DrawBarChart(const BarChart& chart);
 
+// `label` as a chart draws it: whole when it has at most
+// kChartLabelCharacters characters, otherwise cut at a character's boundary,
+// without the blanks before the cut, and "…" after it.
+std::string ShortChartLabel(const std::string& label);
+
 // The first `keep` bars as given and, when some are left over, one more bar
-// `rest_label` holding the sum of the others.
+// holding the sum of the others, with `rest_label` as its note.
 std::vector<ChartBar> FirstBarsWithRest(std::vector<ChartBar> bars, size_t keep,
                                         const std::string& rest_label);
 // The `keep` largest bars (ties in their given order), in descending order,
-// and, when some are left over, one more bar `rest_label` holding their sum.
+// and, when some are left over, one more bar noted `rest_label` holding their sum.
 std::vector<ChartBar> LargestBarsWithRest(std::vector<ChartBar> bars, size_t keep,
                                           const std::string& rest_label);

@@ -176,12 +176,15 @@ TEST_F(BrowserCheck, DemoBbsPagesOfEveryView) {
 }
 
 // A host whose titles, file names, descriptions and uploaders hold markup,
-// references and code page 437 control glyphs, and a --title of markup.
+// references and code page 437 control glyphs, and a --title of markup; one
+// uploader's handle is as long as a listing holds (cut on the charts' bars,
+// whole in the tables).
 TEST_F(BrowserCheck, HostileHostTextStaysText) {
   const std::string root = MakeTempDir();
   const std::string script = "<script>alert(1)</script>";
   const std::string img = "\"><img src=x onerror=alert(1)>";
   const std::string glyphs = "\x01\x02\x7F\xC9\xCD\xBB\xDB";  // ☺☻⌂╔═╗█
+  const std::string long_handle = "WWWWWWWWWWMMMMMMMMMM THE LONGEST HANDLE ON THE B";  // 49 characters
   StatusFixture status{"C:\\BBS\\", "C:\\BBS\\", "C:\\BBS\\DATA\\", 0};
   const std::vector<AreaFixture> areas = {
       {script, "SCRIPT", "C:\\FILES\\", 0, 0},
@@ -192,6 +195,7 @@ TEST_F(BrowserCheck, HostileHostTextStaysText) {
       {"<b>X</b>.ZIP", img, 10, "<script>alert(2)</script>"},
       {"AMP.TXT", "&amp; &lt; " + glyphs, 1, "&amp;" + glyphs},
       {"SAME.ZIP", "the first of two", 5, "<script>alert(2)</script>"},
+      {"LONG.ZIP", "by the longest handle", 3, long_handle},
   };
   const std::vector<EntryFixture> second = {
       {"SAME.ZIP", "<a href=http://example.com/>link</a>", 7, "\"><img src=x onerror=alert(3)>"},
@@ -208,11 +212,12 @@ TEST_F(BrowserCheck, HostileHostTextStaysText) {
   const std::string shown_glyphs = "☺☻⌂╔═╗█";
   const std::string title = "<script>alert(3)</script> & \"Board\"";
   const ExpectedPage pages[] = {
-      {"hostile-files", {}, 4, 3, 1,
+      {"hostile-files", {}, 5, 3, 1,
        {title, script, img, "<b>X</b>.ZIP", "&amp; &lt; " + shown_glyphs, "<a href=http://example.com/>link</a>",
-        "&amp; " + shown_glyphs}},
-      {"hostile-top", {"--top", "0"}, 3, 6, 2,
-       {"<SCRIPT>ALERT(2)</SCRIPT>", "\"><IMG SRC=X ONERROR=ALERT(3)>", "&AMP;" + shown_glyphs}},
+        "&amp; " + shown_glyphs, long_handle}},
+      {"hostile-top", {"--top", "0"}, 4, 8, 2,
+       {"<SCRIPT>ALERT(2)</SCRIPT>", "\"><IMG SRC=X ONERROR=ALERT(3)>", "&AMP;" + shown_glyphs, long_handle,
+        "WWWWWWWWWWMMMMMMMMMM TH…"}},
       {"hostile-areas", {"--areas"}, 3, 3, 1, {script, img, "C:\\FILES\\<I>.DIR", "missing"}},
       {"hostile-dupes", {"--dupes"}, 2, 0, 0, {"SAME.ZIP", script, img}},
   };

@@ -100,6 +100,19 @@ TEST(HtmlFormat, TopChartsFollowTheRankingAndSumTheRest) {
   EXPECT_EQ(bytes[30], "The other 2 uploaders: 8,064 bytes");
 }
 
+// A long handle is cut in both charts and whole in the table and the bars'
+// titles.
+TEST(HtmlFormat, ALongUploaderIsWholeInTheTableAndCutInTheCharts) {
+  const std::string handle = "A HANDLE OF FORTY-NINE CHARACTERS, AS LONG AS ANY";
+  PageWriter writer(View::Top);
+  writer.format->UploaderRanked({1, handle, 3, 4096, 1});
+  const std::string& page = writer.Finish({3, 4096, 1});
+  EXPECT_NE(page.find("<td data-label=\"Uploader\">" + handle + "</td>"), std::string::npos);
+  EXPECT_EQ(BarTitles(page, "chart-uploader-files"), std::vector<std::string>{handle + ": 3"});
+  EXPECT_EQ(BarTitles(page, "chart-uploader-bytes"), std::vector<std::string>{handle + ": 4,096 bytes"});
+  EXPECT_EQ(Count(page, ">A HANDLE OF FORTY-NINE…</text>"), 2u);
+}
+
 TEST(HtmlFormat, TopBySizeShowsTheSizeChartFirst) {
   for (TopMeasure by : {TopMeasure::Files, TopMeasure::Bytes}) {
     PageWriter writer(View::Top, by);

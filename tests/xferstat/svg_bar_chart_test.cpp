@@ -65,6 +65,39 @@ TEST(SvgBarChart, HostLabelsCannotAddMarkup) {
   EXPECT_NE(svg.find(">&amp;amp;</text>"), std::string::npos);
 }
 
+// The text of each bar's label line, in order.
+std::vector<std::string> LabelLines(const std::string& svg) {
+  std::vector<std::string> lines;
+  const std::regex label("<text class=\"label\"[^>]*>([^<]*)</text>");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), label); it != std::sregex_iterator(); ++it)
+    lines.push_back((*it)[1]);
+  return lines;
+}
+
+// A long label would run out of a phone's width: it is drawn cut with an
+// ellipsis, and the bar's <title> keeps it whole; the note after it is
+// never cut.
+TEST(SvgBarChart, ALongLabelIsDrawnCutAndTitledWhole) {
+  const std::string handle = "MMMMMMMMMMWWWWWWWWWW THE LONGEST HANDLE ON THE BOARD";
+  BarChart chart;
+  chart.id = "c";
+  chart.title = "Files per uploader";
+  chart.bars = {{handle, 3, ""},
+                {"ABCDEFGHIJKLMNOPQRSTUVWX", 2, ""},  // 24 characters: whole
+                {"Mega Archive Of Everything Ok", 1, "", " (group 0, area 0) · 241 KB"},
+                {"╔═╗ ░▒▓ ☺☻ ╔═╗ ░▒▓ ☺☻☺ ╔═╗", 1, ""}};
+  const std::string svg = DrawBarChart(chart);
+  EXPECT_EQ(LabelLines(svg), (std::vector<std::string>{
+                                 "MMMMMMMMMMWWWWWWWWWW TH…",
+                                 "ABCDEFGHIJKLMNOPQRSTUVWX",
+                                 "Mega Archive Of Everyth… (group 0, area 0) · 241 KB",
+                                 "╔═╗ ░▒▓ ☺☻ ╔═╗ ░▒▓ ☺☻☺…",  // characters, not bytes; the blank before the cut dropped
+                             }));
+  EXPECT_NE(svg.find("<title>" + handle + ": 3</title>"), std::string::npos);
+  EXPECT_NE(svg.find("<title>Mega Archive Of Everything Ok (group 0, area 0) · 241 KB: 1</title>"),
+            std::string::npos);
+}
+
 TEST(SvgBarChart, LargestKeptInOrderAndTheRestSummed) {
   std::vector<ChartBar> bars;
   for (uint64_t v : {5, 9, 1, 9, 3, 7}) bars.push_back({"area " + std::to_string(v), v, ""});
@@ -74,7 +107,7 @@ TEST(SvgBarChart, LargestKeptInOrderAndTheRestSummed) {
   EXPECT_EQ(kept[0].label, "area 9");
   EXPECT_EQ(kept[1].label, "second nine");  // a tie keeps the given order
   EXPECT_EQ(kept[2].value, 7u);
-  EXPECT_EQ(kept[3].label, "the other 3 areas");
+  EXPECT_EQ(kept[3].note, "the other 3 areas");
   EXPECT_EQ(kept[3].value, 5u + 1 + 3);
 
   EXPECT_EQ(LargestBarsWithRest(bars, 6, "rest").size(), 6u);  // nothing left over: no extra bar
