@@ -83,7 +83,8 @@ int OpenForHint(const DosPathParts& parts) {
 // waits until the hinted part is in: it reads one byte of every 64 KiB of
 // it, which costs no copying when the file is in memory already. Waiting
 // keeps the disk's queue on the files the walk reaches next rather than
-// far ahead, and measured 4 to 7 % faster here than hints alone.
+// far ahead; measured, it was as fast as hints alone or a few per cent
+// faster, never slower.
 void Warm(const DosPathParts& parts) {
   int fd = OpenForHint(parts);
   if (fd < 0) return;
