@@ -45,6 +45,7 @@ ConsoleFace* ChooseFace() {
   if (!::isatty(STDIN_FILENO)) return CreateScriptedFace();
   int out_fd = TerminalOutputDescriptor();
   if (out_fd < 0) return CreateScriptedFace();
+  WaitUntilForeground(STDIN_FILENO);
   ConsoleFace* terminal = nullptr;
   switch (OpenTerminalFace(out_fd, &terminal)) {
     case TerminalOpen::kOpened: return terminal;

@@ -1,8 +1,11 @@
 #include "platform/terminal_modes.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/signals.h"
 
 namespace {
 
@@ -20,6 +23,18 @@ int OpenForDrawing(const char* path) {
 }
 
 }  // namespace
+
+void WaitUntilForeground(int fd) {
+  for (;;) {
+    pid_t foreground = ::tcgetpgrp(fd);
+    if (foreground < 0 || foreground == ::getpgrp()) return;
+    // The stop takes effect before kill returns; `fg` continues the group,
+    // which the SIGCONT handler counts. No count: no stop, so no wait.
+    uint32_t continues = ContinueCount();
+    ::kill(0, SIGTTIN);
+    if (ContinueCount() == continues) return;
+  }
+}
 
 void SaveTerminalModes(int fd, SavedTerminalModes* saved) {
   saved->saved = ::tcgetattr(fd, &saved->modes) == 0;

@@ -247,6 +247,40 @@ TEST(TerminalDumb, AfterAStopAndContinueTheKeysStayInert) {
   ExpectModesAsFound(t);
 }
 
+// Started in the background from a shell (`xferby 'C:\BBS' &`, then `fg`)
+// under TERM=dumb: the run waits, stopped, until it is in the foreground,
+// and takes the terminal's modes then, not those of the shell's line editor
+// that were in force meanwhile; the answer is typed with the terminal's own
+// line editing, as in a run started in the foreground.
+TEST(TerminalDumb, StartedInTheBackgroundTakesTheForegroundModes) {
+  SmallBbs bbs;
+  TerminalSession t;
+  ASSERT_TRUE(t.Start("/bin/bash", {"--norc", "--noprofile", "-i"},
+                      {{"TERM", "dumb"}, {"PS1", "sh> "}, {"XFERBY_DRIVE_C", bbs.root + "/c"}, {"XFERBY_NO_DELAY", "1"}},
+                      bbs.root));
+  ASSERT_TRUE(t.WaitForText("sh>")) << t.ScreenText();
+  // The shell's line editor holds the terminal while the run starts; with
+  // `set -b` the shell says at once that the run has stopped.
+  t.Type("set -b; '" + XferbyBinary() + "' 'C:\\BBS' &\r");
+  ASSERT_TRUE(t.WaitForText("Stopped")) << t.ScreenText();
+  t.Type("fg\r");
+  ASSERT_TRUE(t.WaitForText("(H/N)?")) << t.ScreenText();
+  struct termios modes;
+  ASSERT_TRUE(t.LineModes(&modes));
+  EXPECT_TRUE((modes.c_lflag & ICANON) && (modes.c_lflag & ECHO)) << "the modes of the shell's line editor";
+  EXPECT_FALSE(modes.c_iflag & IXON);
+  EXPECT_EQ(modes.c_cc[VQUIT], _POSIX_VDISABLE);
+  t.Type("n");
+  t.Pump(100);
+  EXPECT_EQ(t.ScreenText().find("(Range: 1-2)"), std::string::npos) << "a key was taken before Enter";
+  t.Type("\r");
+  ASSERT_TRUE(t.WaitForText("(Range: 1-2)")) << t.ScreenText();
+  t.Type("2\r");
+  ASSERT_TRUE(t.WaitFor([&] { return bbs.Report().find("README.TXT") != std::string::npos; })) << t.ScreenText();
+  t.Type("exit\r");
+  ASSERT_TRUE(t.WaitExit());
+}
+
 TEST(TerminalSize, TooSmallShowsANoticeThenTheViewWithTheTypedText) {
   SmallBbs bbs;
   TerminalSession t;

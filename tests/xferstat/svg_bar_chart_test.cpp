@@ -12,12 +12,17 @@ size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
+// The first group of every match of `pattern` in `svg`, in order.
+std::vector<std::string> Captures(const std::string& svg, const std::string& pattern) {
+  std::vector<std::string> found;
+  const std::regex re(pattern);
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), re); it != std::sregex_iterator(); ++it)
+    found.push_back((*it)[1]);
+  return found;
+}
+
 std::vector<std::string> BarWidths(const std::string& svg) {
-  std::vector<std::string> widths;
-  const std::regex bar("<rect class=\"bar\"[^>]* width=\"([0-9.]+)%\"");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), bar); it != std::sregex_iterator(); ++it)
-    widths.push_back((*it)[1]);
-  return widths;
+  return Captures(svg, "<rect class=\"bar\"[^>]* width=\"([0-9.]+)%\"");
 }
 
 TEST(SvgBarChart, OneBarPerValueScaledToTheAxis) {
@@ -67,11 +72,7 @@ TEST(SvgBarChart, HostLabelsCannotAddMarkup) {
 
 // The text of each bar's label line, in order.
 std::vector<std::string> LabelLines(const std::string& svg) {
-  std::vector<std::string> lines;
-  const std::regex label("<text class=\"label\"[^>]*>([^<]*)</text>");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), label); it != std::sregex_iterator(); ++it)
-    lines.push_back((*it)[1]);
-  return lines;
+  return Captures(svg, "<text class=\"label\"[^>]*>([^<]*)</text>");
 }
 
 // A long label would run out of a phone's width: it is drawn cut with an
