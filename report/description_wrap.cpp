@@ -24,7 +24,7 @@ void AppendDescriptionLine(Text& out, std::string_view text) {
 // and collapsing the runs). Most descriptions have nothing to drop: they
 // are their own first characters, not copied. Any other is cleaned into
 // `storage` from the first blank it drops on.
-std::string_view Cleaned(const Text& description, Text* storage) {
+std::string_view Cleaned(std::string_view description, Text* storage) {
   const size_t end = std::min(description.size(), kDescriptionLimit);
   const char* in = description.data();
   size_t i = 0;
@@ -67,7 +67,7 @@ void WrapDescription(TextFile& report, const Text& description, int16_t width, i
 }
 
 // The pieces are views of the cleaned text, appended where they stand.
-void AppendWrappedDescription(Text& out, const Text& description, int16_t width, int16_t indent) {
+void AppendWrappedDescription(Text& out, std::string_view description, int16_t width, int16_t indent) {
   Text storage;
   std::string_view d = Cleaned(description, &storage);
   size_t w = width > 0 ? static_cast<size_t>(width) : 0;

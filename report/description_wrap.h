@@ -2,6 +2,7 @@
 // The description column of one report entry.
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/dos_files.h"
 #include "text/text_helpers.h"
@@ -14,7 +15,7 @@
 // continuation line: `indent` blanks, a red colon, the rest.
 void WrapDescription(TextFile& report, const Text& description, int16_t width, int16_t indent);
 // The same lines appended to `out`.
-void AppendWrappedDescription(Text& out, const Text& description, int16_t width, int16_t indent);
+void AppendWrappedDescription(Text& out, std::string_view description, int16_t width, int16_t indent);
 
 // The cleaning step alone.
 Text CleanDescription(const Text& description);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "text/record_field.h"
 #include "text/text_helpers.h"
@@ -27,9 +28,12 @@ struct DirEntry {
   uint8_t bytes[kDirEntryBytes] = {};
 };
 
-inline Text EntryFileName(const DirEntry& e) { return FieldText(e.bytes, kFileNameOffset, kFileNameRoom); }
-inline Text EntryDescription(const DirEntry& e) {
-  return FieldText(e.bytes, kDescriptionOffset, kDescriptionRoom);
+// The entry's text fields, seen where they lie in it.
+inline std::string_view EntryFileName(const DirEntry& e) {
+  return FieldView(e.bytes, kFileNameOffset, kFileNameRoom);
+}
+inline std::string_view EntryDescription(const DirEntry& e) {
+  return FieldView(e.bytes, kDescriptionOffset, kDescriptionRoom);
 }
 inline uint16_t EntryBlocks(const DirEntry& e) {
   return static_cast<uint16_t>(e.bytes[kBlocksOffset] | e.bytes[kBlocksOffset + 1] << 8);

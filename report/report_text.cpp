@@ -1,5 +1,7 @@
 #include "report/report_text.h"
 
+#include <charconv>
+
 #include "app/program_identity.h"
 #include "report/description_wrap.h"
 #include "report/report_colours.h"
@@ -7,7 +9,7 @@
 namespace {
 
 constexpr int kHeadingWidth = 77;
-constexpr int kSizeWidth = 7;
+constexpr size_t kSizeWidth = 7;
 constexpr int kTotalWidth = 10;
 constexpr int16_t kDescriptionWidth = 56;
 constexpr int16_t kContinuationIndent = 20;
@@ -56,12 +58,16 @@ void AppendErrorBlock(Text& out, const Text& short_name) {
   AppendAlertBlock(out, "Unable to access " + short_name + "!");
 }
 
-void AppendEntryLine(Text& out, const Text& file_name, int64_t size, const Text& description) {
+// Written in place: an entry line is what a large report is made of.
+void AppendEntryLine(Text& out, std::string_view file_name, int64_t size, std::string_view description) {
   out += kLabelColour;
   out += file_name;
   out += kColon;
   out += kNumberColour;
-  out += PadText(NumberToText(size), kSizeWidth, true);
+  char digits[24];
+  const size_t length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, size).ptr - digits);
+  if (length < kSizeWidth) out.append(kSizeWidth - length, ' ');
+  out.append(digits, length);
   out += kSizeColon;
   AppendWrappedDescription(out, description, kDescriptionWidth, kContinuationIndent);
 }

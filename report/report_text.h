@@ -4,6 +4,7 @@
 // ends with CR LF.
 
 #include <cstdint>
+#include <string_view>
 
 #include "text/text_helpers.h"
 
@@ -21,6 +22,6 @@ void AppendErrorBlock(Text& out, const Text& short_name);
 void AppendAlertBlock(Text& out, const Text& message);
 // One entry: its name as stored, a colon, the size right-aligned in 7
 // columns, a colon, the description wrapped under its column.
-void AppendEntryLine(Text& out, const Text& file_name, int64_t size, const Text& description);
+void AppendEntryLine(Text& out, std::string_view file_name, int64_t size, std::string_view description);
 // The closing block: "Total  Statistics", the files and the bytes.
 void AppendTotalsBlock(Text& out, int64_t files, int64_t bytes);
