@@ -45,7 +45,13 @@ ConsoleFace* ChooseFace() {
   if (!::isatty(STDIN_FILENO)) return CreateScriptedFace();
   int out_fd = TerminalOutputDescriptor();
   if (out_fd < 0) return CreateScriptedFace();
-  WaitUntilForeground(STDIN_FILENO);
+  // A run that stays in the background can read no key from the terminal,
+  // and would wait for one for ever: its input ends at once, as a script's
+  // does. One whose end came while it was stopped ends before any key.
+  if (!WaitUntilForeground(STDIN_FILENO)) {
+    EndStandardInput();
+    return CreateScriptedFace();
+  }
   ConsoleFace* terminal = nullptr;
   switch (OpenTerminalFace(out_fd, &terminal)) {
     case TerminalOpen::kOpened: return terminal;

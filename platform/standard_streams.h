@@ -6,3 +6,6 @@
 // takes its number. Input then ends at once, and a write to output or error
 // fails as it would have on the closed descriptor.
 void OpenClosedStandardStreams();
+// Puts the stand-in for a closed descriptor in place of standard input, so
+// that input ends at once: for a run that can read no key from its terminal.
+void EndStandardInput();

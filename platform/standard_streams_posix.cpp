@@ -34,3 +34,10 @@ void OpenClosedStandardStreams() {
     }
   }
 }
+
+void EndStandardInput() {
+  int stand_in = OpenStandIn();
+  if (stand_in < 0) return;
+  ::dup2(stand_in, STDIN_FILENO);
+  ::close(stand_in);
+}

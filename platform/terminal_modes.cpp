@@ -24,15 +24,17 @@ int OpenForDrawing(const char* path) {
 
 }  // namespace
 
-void WaitUntilForeground(int fd) {
+bool WaitUntilForeground(int fd) {
+  uint32_t breaks = BreakCount();
   for (;;) {
     pid_t foreground = ::tcgetpgrp(fd);
-    if (foreground < 0 || foreground == ::getpgrp()) return;
+    if (foreground < 0 || foreground == ::getpgrp()) return true;
+    if (TerminationSignal() != 0 || BreakCount() != breaks) return false;
     // The stop takes effect before kill returns; `fg` continues the group,
     // which the SIGCONT handler counts. No count: no stop, so no wait.
     uint32_t continues = ContinueCount();
     ::kill(0, SIGTTIN);
-    if (ContinueCount() == continues) return;
+    if (ContinueCount() == continues) return false;
   }
 }
 

@@ -14,10 +14,13 @@ struct SavedTerminalModes {
 // Stops the process, as a job-control shell expects, until its process group
 // is the foreground one of terminal `fd`: a run started in the background
 // (`xferby 'C:\BBS' &`, then `fg`) takes the modes the terminal has in the
-// foreground, not those of the shell's line editor meanwhile. Returns at
-// once when `fd` is not the controlling terminal, and when the stop does not
-// happen (SIGTTIN ignored or blocked, a group with no shell to continue it).
-void WaitUntilForeground(int fd);
+// foreground, not those of the shell's line editor meanwhile. True when the
+// run may take the terminal: it is in the foreground, or `fd` is not the
+// controlling terminal. False when it stays in the background: the stop does
+// not happen (SIGTTIN ignored or blocked, a group with no shell to continue
+// it), or a break or a signal that ends the run came while it was stopped
+// (`kill %1` continues it), so that it ends instead of stopping again.
+bool WaitUntilForeground(int fd);
 // Remembers the modes of terminal `fd` as they are now.
 void SaveTerminalModes(int fd, SavedTerminalModes* saved);
 // Turns output flow control and the quit character off on `fd`, keeping

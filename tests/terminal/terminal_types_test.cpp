@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <fstream>
 
 #include "tests/terminal/small_bbs.h"
 #include "tests/terminal/terminal_checks.h"
@@ -277,6 +278,48 @@ TEST(TerminalDumb, StartedInTheBackgroundTakesTheForegroundModes) {
   ASSERT_TRUE(t.WaitForText("(Range: 1-2)")) << t.ScreenText();
   t.Type("2\r");
   ASSERT_TRUE(t.WaitFor([&] { return bbs.Report().find("README.TXT") != std::string::npos; })) << t.ScreenText();
+  t.Type("exit\r");
+  ASSERT_TRUE(t.WaitExit());
+}
+
+// An interactive bash in the pty, with the small host's drive and the
+// program's pauses off; its prompt is "sh> ".
+bool StartShell(TerminalSession& t, const SmallBbs& bbs, const char* term) {
+  return t.Start("/bin/bash", {"--norc", "--noprofile", "-i"},
+                 {{"TERM", term}, {"PS1", "sh> "}, {"XFERBY_DRIVE_C", bbs.root + "/c"}, {"XFERBY_NO_DELAY", "1"}},
+                 bbs.root) &&
+         t.WaitForText("sh>");
+}
+
+// `kill %1` on a run stopped in the background (bash sends SIGTERM, then
+// SIGCONT) ends it with the signal's code; it does not stop again to wait
+// for the foreground.
+TEST(TerminalBackground, KilledWhileStoppedEnds) {
+  SmallBbs bbs;
+  TerminalSession t;
+  ASSERT_TRUE(StartShell(t, bbs, "xterm-256color")) << t.ScreenText();
+  t.Type("set -b; '" + XferbyBinary() + "' 'C:\\BBS' &\r");
+  ASSERT_TRUE(t.WaitForText("Stopped")) << t.ScreenText();
+  t.Type("kill %1; wait %1; echo code=$?\r");
+  EXPECT_TRUE(t.WaitForText("code=143")) << t.ScreenText();
+  t.Type("exit\r");
+  ASSERT_TRUE(t.WaitExit());
+}
+
+// A run left in the background by a shell without job control, reading the
+// terminal (its group has no shell to continue it, so it cannot be stopped),
+// can read no key: its input ends at once and so does the run (255), with
+// no live view drawn over the shell's, and no wait for a key that never comes.
+TEST(TerminalBackground, LeftInTheBackgroundWithoutJobControlEndsAtOnce) {
+  SmallBbs bbs;
+  TerminalSession t;
+  ASSERT_TRUE(StartShell(t, bbs, "xterm-256color")) << t.ScreenText();
+  // The pause lets the interactive shell take the terminal back first.
+  std::ofstream(bbs.root + "/background.sh")
+      << "(sleep 0.5; '" << XferbyBinary() << "' 'C:\\BBS' </dev/tty >/dev/null; echo code=$?) &\n";
+  t.Type("bash background.sh\r");
+  EXPECT_TRUE(t.WaitForText("code=255", 5000)) << t.ScreenText();
+  EXPECT_EQ(t.ScreenText().find("═"), std::string::npos) << "the live view was drawn:\n" << t.ScreenText();
   t.Type("exit\r");
   ASSERT_TRUE(t.WaitExit());
 }
