@@ -300,8 +300,10 @@ TEST(TerminalBackground, KilledWhileStoppedEnds) {
   ASSERT_TRUE(StartShell(t, bbs, "xterm-256color")) << t.ScreenText();
   t.Type("set -b; '" + XferbyBinary() + "' 'C:\\BBS' &\r");
   ASSERT_TRUE(t.WaitForText("Stopped")) << t.ScreenText();
-  t.Type("kill %1; wait %1; echo code=$?\r");
-  EXPECT_TRUE(t.WaitForText("code=143")) << t.ScreenText();
+  // The shell's own notice of how the job ended (set -b prints it at once);
+  // a `wait` typed after the kill can still find the job marked stopped.
+  t.Type("kill %1\r");
+  EXPECT_TRUE(t.WaitForText("Exit 143")) << t.ScreenText();
   t.Type("exit\r");
   ASSERT_TRUE(t.WaitExit());
 }
