@@ -13,7 +13,7 @@ p{margin:.25rem 0}
 main{display:flex;flex-direction:column}
 main>*{min-width:0}
 .summary{order:-1;margin-bottom:1rem}
-.where,.area-total{color:var(--muted)}
+.where,.area-total{color:var(--muted);overflow-wrap:anywhere}
 .query,.made{color:var(--muted);overflow-wrap:anywhere}
 .totals{font-size:1.05rem;margin:.5rem 0}
 .charts{display:grid;gap:1.2rem;grid-template-columns:repeat(auto-fit,minmax(17rem,1fr));margin:1rem 0 1.5rem}
@@ -30,8 +30,8 @@ svg .grid{stroke:var(--line);stroke-width:1}
 svg .axis{stroke:var(--muted);stroke-width:1}
 .table-wrap{overflow-x:auto;margin:.4rem 0 1rem}
 table{border-collapse:collapse;width:100%;font-variant-numeric:tabular-nums}
-caption{text-align:left;font-weight:600;padding:.2rem 0}
-th,td{padding:.3rem .5rem;border-bottom:1px solid var(--line);text-align:left;vertical-align:top;overflow-wrap:break-word}
+caption{text-align:left;font-weight:600;padding:.2rem 0;overflow-wrap:anywhere}
+th,td{padding:.3rem .5rem;border-bottom:1px solid var(--line);text-align:left;vertical-align:top;overflow-wrap:anywhere}
 thead th{border-bottom:2px solid var(--line);font-weight:600}
 .num{text-align:right;white-space:nowrap}
 tbody tr:nth-child(even){background:var(--zebra)}

@@ -142,6 +142,7 @@ class BrowserCheck : public testing::Test {
       EXPECT_EQ(visit.console_errors, std::vector<std::string>{});
       EXPECT_EQ(visit.requests, std::vector<std::string>{});
       EXPECT_EQ(visit.dom["unexpected"], nlohmann::json::array()) << "elements or attributes from host text";
+      EXPECT_EQ(visit.dom["cut_off"], nlohmann::json::array()) << "elements past the window's right edge";
       EXPECT_EQ(visit.dom["rows"], counts.rows);
       EXPECT_EQ(visit.dom["bars"], counts.bars);
       EXPECT_EQ(visit.dom["charts"], counts.charts);
@@ -178,23 +179,26 @@ TEST_F(BrowserCheck, DemoBbsPagesOfEveryView) {
 // A host whose titles, file names, descriptions and uploaders hold markup,
 // references and code page 437 control glyphs, and a --title of markup; one
 // uploader's handle is as long as a listing holds (cut on the charts' bars,
-// whole in the tables).
+// whole in the tables); a title and a description without a blank must wrap
+// inside the window, at a phone's width and a desktop's.
 TEST_F(BrowserCheck, HostileHostTextStaysText) {
   const std::string root = MakeTempDir();
   const std::string script = "<script>alert(1)</script>";
   const std::string img = "\"><img src=x onerror=alert(1)>";
   const std::string glyphs = "\x01\x02\x7F\xC9\xCD\xBB\xDB";  // ☺☻⌂╔═╗█
   const std::string long_handle = "WWWWWWWWWWMMMMMMMMMM THE LONGEST HANDLE ON THE B";  // 49 characters
+  // A description as long as a listing holds with no blank to wrap at.
+  const std::string unbroken_description(81, '\xCD');  // a rule of double lines
   StatusFixture status{"C:\\BBS\\", "C:\\BBS\\", "C:\\BBS\\DATA\\", 0};
   const std::vector<AreaFixture> areas = {
-      {script, "SCRIPT", "C:\\FILES\\", 0, 0},
+      {script + std::string(14, '\xCD'), "SCRIPT", "C:\\FILES\\", 0, 0},  // 39 characters, no blank
       {img, "IMG", "C:\\FILES\\", 0, 2},
       {"&amp;\x03" "4 " + glyphs, "<I>", "C:\\FILES\\", 0, 2},  // listing missing
   };
   const std::vector<EntryFixture> first = {
       {"<b>X</b>.ZIP", img, 10, "<script>alert(2)</script>"},
       {"AMP.TXT", "&amp; &lt; " + glyphs, 1, "&amp;" + glyphs},
-      {"SAME.ZIP", "the first of two", 5, "<script>alert(2)</script>"},
+      {"SAME.ZIP", unbroken_description, 5, "<script>alert(2)</script>"},
       {"LONG.ZIP", "by the longest handle", 3, long_handle},
   };
   const std::vector<EntryFixture> second = {

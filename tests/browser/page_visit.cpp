@@ -14,6 +14,15 @@ constexpr const char* kInspectDom = R"js(JSON.stringify((() => {
     'scope', 'data-label', 'value', 'datetime', 'xmlns', 'width', 'height', 'role', 'aria-label',
     'x', 'y', 'x1', 'x2', 'y1', 'y2', 'dx', 'text-anchor']);
   const unexpected = [];
+  // Elements that reach past the window's right edge (a scrolled table's
+  // cells, say). Chart text is left out: the chart clips its own labels; so
+  // is a card table's heading row, which a phone's width hides.
+  const cut_off = [];
+  const right_edge = document.documentElement.clientWidth + 0.5;
+  for (const e of document.body.querySelectorAll('*')) {
+    if (e.closest('svg') || e.closest('table.cards thead')) continue;
+    if (e.getBoundingClientRect().right > right_edge) cut_off.push(e.localName + ': ' + e.textContent.slice(0, 40));
+  }
   for (const e of document.querySelectorAll('*')) {
     if (!elements.has(e.localName)) unexpected.push('<' + e.localName + '>');
     for (const a of e.attributes)
@@ -27,6 +36,7 @@ constexpr const char* kInspectDom = R"js(JSON.stringify((() => {
     tables: document.querySelectorAll('table').length,
     axis_labels: document.querySelectorAll('svg text.tick').length,
     unexpected,
+    cut_off,
     title: document.title,
     text: document.body.textContent,
     page_width: document.documentElement.scrollWidth,
