@@ -130,10 +130,13 @@ class HtmlFormat : public ReportFormat {
     out_.Put(html);
 
     // The figure after a small bar is the file count alone, to fit beside the
-    // longest bar on a phone; the size and any trouble go on the label's line,
-    // after the title (which alone is cut when long).
-    std::string note = " (" + AreaPlace(area) + ") · " + FormatSize(Unsigned(totals.bytes));
+    // longest bar on a phone; any trouble, the place and the size go on the
+    // label's line, after the title (which alone is cut when long). The
+    // trouble comes first: a phone's width can clip the end of the line, and
+    // the place and size are in the area's section as well.
+    std::string note;
     if (status != AreaStatus::Ok) note += std::string(" · listing ") + AreaStatusName(status);
+    note += " (" + AreaPlace(area) + ") · " + FormatSize(Unsigned(totals.bytes));
     first_chart_.push_back({AreaTitle(area), Unsigned(totals.files), "", note});
   }
 

@@ -144,7 +144,7 @@ TEST(HtmlFormat, FilesViewHasATablePerAreaAndOneSmallBarPerArea) {
   EXPECT_NE(page.find("The listing could not be opened."), std::string::npos);
   EXPECT_EQ(BarTitles(page, "chart-area-files"),
             (std::vector<std::string>{"Games (group 0, area 2) · 161 KB: 2",
-                                      "CD-ROM (group 1, area 1) · 0 B · listing missing: 0"}));
+                                      "CD-ROM · listing missing (group 1, area 1) · 0 B: 0"}));
   EXPECT_NE(page.find("2 files, 161 KB (164,864 bytes) in 2 areas"), std::string::npos);
 }
 
