@@ -72,8 +72,12 @@ CommandLineEnd ParseCommandLine(int argc, const char* const* argv, Options* opti
   app.add_option("-f,--format", o.format, "text (default), ansi, json, jsonl, csv or html")
       ->type_name(FormatNames())
       ->check(CLI::IsMember(format_names));
+  // An empty FILE names no file: refused here, before anything is read.
   app.add_option("-o,--output", o.output, "write there instead of standard output (- is standard output)")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check([](const std::string& name) {
+        return name.empty() ? std::string("an empty name is no file (- is standard output)") : std::string();
+      });
   std::string colour = "auto";
   app.add_option("--color", colour, "colour in text (auto: a terminal, NO_COLOR unset, TERM not dumb)")
       ->type_name("auto|always|never")

@@ -94,6 +94,8 @@ const std::vector<ExitCase>& ExitCases() {
       {"UserNumberPastTheEnd", nullptr, {"-n", "3", "C:\\BBS"}, 2, "user number 3 is outside"},
       {"OutputInAMissingDirectory", nullptr, {"-o", "/nonexistent-dir/out.txt", "C:\\BBS"}, 2,
        "/nonexistent-dir/out.txt: cannot be created"},
+      {"EmptyOutputName", nullptr, {"-o", "", "C:\\BBS"}, 2,
+       "xferstat: --output: an empty name is no file (- is standard output)\n"},
   };
   return cases;
 }
