@@ -12,9 +12,10 @@
 namespace {
 
 // The new file's name for the signal handlers: a run ended by Ctrl-C,
-// SIGTERM, SIGHUP or SIGQUIT removes it, then ends as the signal would.
+// SIGTERM, SIGHUP, SIGQUIT or SIGPIPE (standard error on a pipe whose
+// reader has gone) removes it, then ends as the signal would.
 char pending_name[4096];
-constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 void RemoveAndDie(int signal_number) {
   RemoveReplacementInHandler();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -273,6 +274,26 @@ TEST(XferstatOutputFile, AFifoIsWrittenToNotReplaced) {
   int entries = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir)) entries += e.exists() ? 1 : 0;
   EXPECT_EQ(entries, 1);
+}
+
+// Standard error on a pipe that nobody reads (a `2>&1 | head -1` that has
+// seen its line): the first warning ends the run by SIGPIPE, and the new
+// file beside FILE goes with it.
+TEST(XferstatOutputFile, AClosedPipeOnStandardErrorLeavesNothingBeside) {
+  std::string drive = MakeHost();
+  std::string dir = MakeTempDir();
+  ASSERT_TRUE(WriteHostFile(dir + "/out.json", "{\"old\":true}\n"));
+  ProcessOptions options;
+  options.args = {"-c", "exec \"$0\" \"$@\" 2>&1", XferstatBinary(), "-f", "json", "-o", dir + "/out.json",
+                  "C:\\BBS"};
+  options.env = {{"XFERBY_DRIVE_C", drive}, {"LANG", "C.UTF-8"}, {"LC_ALL", ""}};
+  options.stdout_target = StdoutTarget::ClosedPipe;
+  ProcessResult r = RunProcess("/bin/sh", options);
+  EXPECT_EQ(r.exit_code, 128 + SIGPIPE);
+  EXPECT_EQ(ReadHostFile(dir + "/out.json"), "{\"old\":true}\n");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) entries += e.exists() ? 1 : 0;
+  EXPECT_EQ(entries, 1) << "a temporary file was left";
 }
 
 TEST(XferstatOutputFile, AFullDiskIsAFailureThatSaysSo) {
