@@ -1,8 +1,8 @@
 #pragma once
 // Replacing a file whole, for a command's -o: the bytes go to a pending
 // file beside it (pending_file.h), renamed over it once everything is
-// written and closed. A failed run, or one ended by Ctrl-C, SIGTERM, SIGHUP
-// or SIGQUIT, leaves the old file as it was and the new one removed.
+// written and closed. A failed run, or one ended by a signal of
+// ending_signals.h, leaves the old file as it was and the new one removed.
 
 #include <cstddef>
 #include <string>

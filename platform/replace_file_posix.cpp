@@ -7,21 +7,13 @@
 #include <cstring>
 
 #include "platform/descriptor_write.h"
+#include "platform/ending_signals.h"
 #include "platform/replace_file.h"
 
 namespace {
 
-// The new file's name for the signal handlers: a run ended by Ctrl-C,
-// SIGTERM, SIGHUP, SIGQUIT or SIGPIPE (standard error on a pipe whose
-// reader has gone) removes it, then ends as the signal would.
+// The new file's name for the handlers of ending_signals.h, which remove it.
 char pending_name[4096];
-constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-
-void RemoveAndDie(int signal_number) {
-  RemoveReplacementInHandler();
-  ::signal(signal_number, SIG_DFL);
-  ::raise(signal_number);
-}
 
 void Remember(const std::string& name) {
   sigset_t all, old;
@@ -50,12 +42,7 @@ int CreateReplacement(ReplacementFile& file, const std::string& path) {
   }
   if (int err = CreatePendingFile(path, &file.pending); err != 0) return err;
   Remember(file.pending.path);
-  for (int s : kCleanedSignals) {
-    struct sigaction action {};
-    action.sa_handler = RemoveAndDie;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(s, &action, nullptr);
-  }
+  CleanUpOnEndingSignals();
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "xferstat/progress_line.h"
 
 #include "platform/clock.h"
+#include "platform/ending_signals.h"
 #include "platform/std_streams.h"
 #include "platform/terminal_text.h"
 
@@ -27,6 +28,7 @@ void UpdateProgress(ProgressLine& line, const AreaRef& area, int64_t areas_done,
   if (now - line.last_drawn_ms < kRedrawMs) return;
   line.last_drawn_ms = now;
   line.shown = true;
+  SetStatusLineShown(true);
   WriteStandardError(kEraseLine + ProgressText(area, areas_done, areas_total, line.entries, TerminalGlyphs()));
 }
 
@@ -35,4 +37,5 @@ void ClearProgress(ProgressLine& line) {
   line.shown = false;
   line.last_drawn_ms = -1000;
   WriteStandardError(kEraseLine);
+  SetStatusLineShown(false);
 }

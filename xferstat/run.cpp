@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/status_file.h"
+#include "platform/ending_signals.h"
 #include "platform/replace_file.h"
 #include "platform/stderr_line.h"
 #include "platform/std_streams.h"
@@ -229,6 +230,7 @@ int RunXferstat(const Options& o, OutputStream* capture) {
   }
   ProgressLine progress;
   progress.enabled = !o.quiet && StandardErrorIsTerminal();
+  if (progress.enabled) CleanUpOnEndingSignals();  // a signal then erases the line first
   ProgressLine* shares_terminal = !to_file && StandardOutputIsTerminal() ? &progress : nullptr;
   OutputStream own(to_file ? WriteToReplacement : WriteToStandardOutput,
                    to_file ? static_cast<void*>(&file) : static_cast<void*>(shares_terminal));

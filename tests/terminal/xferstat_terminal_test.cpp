@@ -4,6 +4,11 @@
 // the screen. Under a locale that is not UTF-8 no byte 0x80-0x9F is
 // written; under UTF-8 the glyph is written as it is.
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -100,6 +105,44 @@ TEST(XferstatProgress, IsGoneBeforeTheReportReachesTheTerminal) {
       << "the report follows the progress text on its line";
   EXPECT_EQ(raw.find("Reading ", report), std::string::npos) << "the progress line was drawn into the report";
 }
+
+// A signal that ends the run while the progress line stands erases it
+// first, so the shell's next prompt does not follow a stale line. Standard
+// output is a FIFO that is never read: the run cannot finish before the
+// signal comes.
+class XferstatProgressEnd : public testing::TestWithParam<int> {};
+
+TEST_P(XferstatProgressEnd, IsErasedByASignalThatEndsTheRun) {
+  std::string root = MakeTempDir();
+  StatusFixture status{"C:\\BBS\\", "C:\\BBS\\", "C:\\BBS\\DATA\\", 0};
+  WriteHostFile(root + "/c/BBS/STATUS.DAT", StatusRecordBytes(status));
+  WriteHostFile(root + "/c/BBS/DATA/FBOARDS.DAT", AreaListBytes({{"Many", "MANY", "C:\\BBS\\DATA\\"}}));
+  // Far more output than a pipe holds.
+  std::vector<EntryFixture> entries(4000, EntryFixture{"F.ZIP", std::string(60, 'd'), 1, "JOHN DOE"});
+  WriteHostFile(root + "/c/BBS/DATA/MANY.DIR", ListingBytes(entries));
+  const std::string fifo = root + "/out.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // held open, never read
+  ASSERT_GE(reader, 0);
+  TerminalSession t;
+  ASSERT_TRUE(t.Start("/bin/sh", {"-c", "exec \"$0\" \"$@\" >\"$OUT\"", XferstatBinary(), "-f", "jsonl", "C:\\BBS"},
+                      {{"XFERBY_DRIVE_C", root + "/c"}, {"OUT", fifo}}, root));
+  ASSERT_TRUE(t.WaitForText("Reading Many"));
+  t.Signal(GetParam());
+  ASSERT_TRUE(t.WaitExit());
+  ::close(reader);
+  EXPECT_EQ(t.ExitCode(), 128 + GetParam());
+  const std::string& raw = t.RawOutput();
+  size_t progress = raw.rfind("Reading ");
+  ASSERT_NE(progress, std::string::npos);
+  EXPECT_NE(raw.find("\r\x1b[K", progress), std::string::npos) << "the progress line was left standing";
+  EXPECT_EQ(t.ScreenText().find("Reading "), std::string::npos) << t.ScreenText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, XferstatProgressEnd, testing::Values(SIGINT, SIGTERM, SIGPIPE),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGINT ? "Interrupt" : info.param == SIGTERM ? "Terminate" : "BrokenPipe");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(
     Table, XferstatLocale,

@@ -1,0 +1,13 @@
+#pragma once
+// A run ended by Ctrl-C, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE (an output on
+// a pipe whose reader has gone) first undoes what it would leave half done:
+// the new file of a replacement (replace_file.h) is removed, and a status
+// line drawn on standard error's terminal is erased. Then it ends as the
+// signal would. A signal the run was started with ignored (nohup, a
+// background job of a script) stays ignored.
+
+// Installs the handlers; a second call changes nothing.
+void CleanUpOnEndingSignals();
+// Whether a status line stands on standard error's terminal now, so that
+// an ending signal erases it.
+void SetStatusLineShown(bool shown);
