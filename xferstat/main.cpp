@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/std_streams.h"
+#include "platform/standard_streams.h"
 #include "xferstat/command_line.h"
 #include "xferstat/memory_end.h"
 #include "xferstat/run.h"
@@ -12,6 +13,9 @@
 __attribute__((init_priority(101))) XferstatMemoryEnd memory_end;
 
 int main(int argc, char** argv) {
+  // A closed standard error must not be the -o file's descriptor, or the
+  // warnings would be written into the report.
+  OpenClosedStandardStreams();
   Options options;
   std::string message;
   switch (ParseCommandLine(argc, argv, &options, &message)) {

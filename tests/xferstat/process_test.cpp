@@ -296,6 +296,22 @@ TEST(XferstatOutputFile, AClosedPipeOnStandardErrorLeavesNothingBeside) {
   EXPECT_EQ(entries, 1) << "a temporary file was left";
 }
 
+// Started with standard error closed (2>&-), the run's -o file must not
+// take descriptor 2: the warnings would be written into the report.
+TEST(XferstatOutputFile, AClosedStandardErrorPutsNoWarningInTheFile) {
+  std::string drive = MakeHost();
+  std::string dir = MakeTempDir();
+  ProcessOptions options;
+  options.args = {"-f", "csv", "-u", "JANE", "-o", dir + "/out.csv", "C:\\BBS"};
+  options.env = {{"XFERBY_DRIVE_C", drive}, {"LANG", "C.UTF-8"}, {"LC_ALL", ""}};
+  options.closed_descriptors = {2};
+  ProcessResult r = RunProcess(XferstatBinary(), options);
+  EXPECT_EQ(r.exit_code, 0);
+  const std::string written = ReadHostFile(dir + "/out.csv");
+  EXPECT_EQ(written.substr(0, 6), "group,");
+  EXPECT_EQ(written.find("warning"), std::string::npos) << written;
+}
+
 TEST(XferstatOutputFile, AFullDiskIsAFailureThatSaysSo) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   std::string drive = MakeHost();
