@@ -11,3 +11,6 @@ void CleanUpOnEndingSignals();
 // Whether a status line stands on standard error's terminal now, so that
 // an ending signal erases it.
 void SetStatusLineShown(bool shown);
+// A write past the file-size limit (ulimit -f) fails with EFBIG instead of
+// ending the run by SIGXFSZ, so the run says so and cleans up.
+void FailWritesPastTheSizeLimit();

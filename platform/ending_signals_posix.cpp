@@ -37,3 +37,10 @@ void CleanUpOnEndingSignals() {
 }
 
 void SetStatusLineShown(bool shown) { status_line_shown = shown ? 1 : 0; }
+
+void FailWritesPastTheSizeLimit() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
+}

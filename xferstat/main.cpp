@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/ending_signals.h"
 #include "platform/std_streams.h"
 #include "platform/standard_streams.h"
 #include "xferstat/command_line.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   // A closed standard error must not be the -o file's descriptor, or the
   // warnings would be written into the report.
   OpenClosedStandardStreams();
+  FailWritesPastTheSizeLimit();
   Options options;
   std::string message;
   switch (ParseCommandLine(argc, argv, &options, &message)) {

@@ -312,6 +312,26 @@ TEST(XferstatOutputFile, AClosedStandardErrorPutsNoWarningInTheFile) {
   EXPECT_EQ(written.find("warning"), std::string::npos) << written;
 }
 
+// A file-size limit below the report (ulimit -f) is a failed write that
+// says so, not a death by SIGXFSZ that leaves the new file beside FILE.
+TEST(XferstatOutputFile, AFileSizeLimitIsAFailureThatLeavesThePreviousFileWhole) {
+  std::string drive = MakeHost();
+  std::string dir = MakeTempDir();
+  ASSERT_TRUE(WriteHostFile(dir + "/out.json", "{\"old\":true}\n"));
+  ProcessOptions options;
+  // 1 block of 512 bytes: less than the report of every entry.
+  options.args = {"-c", "ulimit -f 1 && exec \"$0\" \"$@\"", XferstatBinary(), "-q", "-f", "jsonl", "-o",
+                  dir + "/out.json", "C:\\BBS"};
+  options.env = {{"XFERBY_DRIVE_C", drive}, {"LANG", "C.UTF-8"}, {"LC_ALL", ""}};
+  ProcessResult r = RunProcess("/bin/sh", options);
+  EXPECT_EQ(r.exit_code, 2) << r.err;
+  EXPECT_EQ(r.err, "xferstat: " + dir + "/out.json: cannot be written (" + std::strerror(EFBIG) + ")\n");
+  EXPECT_EQ(ReadHostFile(dir + "/out.json"), "{\"old\":true}\n");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) entries += e.exists() ? 1 : 0;
+  EXPECT_EQ(entries, 1) << "a temporary file was left";
+}
+
 TEST(XferstatOutputFile, AFullDiskIsAFailureThatSaysSo) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   std::string drive = MakeHost();
