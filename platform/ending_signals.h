@@ -8,6 +8,9 @@
 
 // Installs the handlers; a second call changes nothing.
 void CleanUpOnEndingSignals();
+// What those handlers undo, for another end that cannot allocate (memory
+// that ran out): async-signal-safe calls only.
+void UndoHalfDoneInHandler();
 // Whether a status line stands on standard error's terminal now, so that
 // an ending signal erases it.
 void SetStatusLineShown(bool shown);

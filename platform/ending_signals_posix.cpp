@@ -12,16 +12,20 @@ volatile sig_atomic_t status_line_shown = 0;
 bool installed = false;
 
 void CleanUpAndEnd(int signal_number) {
-  RemoveReplacementInHandler();
-  if (status_line_shown != 0) {
-    static const char kErase[] = "\r\033[K";  // to column 1, erase to the end of the line
-    [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, kErase, sizeof kErase - 1);
-  }
+  UndoHalfDoneInHandler();
   ::signal(signal_number, SIG_DFL);
   ::raise(signal_number);  // delivered once the handler returns
 }
 
 }  // namespace
+
+void UndoHalfDoneInHandler() {
+  RemoveReplacementInHandler();
+  if (status_line_shown != 0) {
+    static const char kErase[] = "\r\033[K";  // to column 1, erase to the end of the line
+    [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, kErase, sizeof kErase - 1);
+  }
+}
 
 void CleanUpOnEndingSignals() {
   if (installed) return;

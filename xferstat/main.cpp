@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/command_memory_end.h"
 #include "platform/ending_signals.h"
 #include "platform/std_streams.h"
 #include "platform/standard_streams.h"
 #include "xferstat/command_line.h"
-#include "xferstat/memory_end.h"
 #include "xferstat/run.h"
 
 // The first allocations, before main, may fail under an address-space limit.
-__attribute__((init_priority(101))) XferstatMemoryEnd memory_end;
+__attribute__((init_priority(101))) CommandMemoryEnd memory_end("xferstat", 2);
 
 int main(int argc, char** argv) {
   // A closed standard error must not be the -o file's descriptor, or the
