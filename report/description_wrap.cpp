@@ -1,6 +1,8 @@
 #include "report/description_wrap.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "report/report_colours.h"
@@ -18,26 +20,51 @@ void AppendDescriptionLine(Text& out, std::string_view text) {
   out += kLineEnd;
 }
 
-// The description cleaned in one pass over its first 78 characters:
-// leading blanks are dropped, a blank after a blank is dropped, and the one
-// trailing blank that can be left goes last (the same as trimming both ends
-// and collapsing the runs). Most descriptions have nothing to drop: they
-// are their own first characters, not copied. Any other is cleaned into
-// `storage` from the first blank it drops on.
+// Where the bytes of `word` are blanks: the high bit of each such byte set,
+// exactly (no carry crosses from one byte into the next).
+uint64_t BlankBytes(uint64_t word) {
+  constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
+  const uint64_t x = word ^ 0x2020202020202020ull;  // zero where a blank was
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// Whether a blank follows a blank anywhere in `text`: eight characters and
+// the eight after each of them compared at once, the rest one by one.
+bool HasDoubledBlank(const char* text, size_t size) {
+  size_t i = 0;
+  for (; i + 9 <= size; i += 8) {
+    uint64_t here, next;
+    std::memcpy(&here, text + i, 8);
+    std::memcpy(&next, text + i + 1, 8);
+    if ((BlankBytes(here) & BlankBytes(next)) != 0) return true;
+  }
+  for (++i; i < size; ++i)
+    if (text[i] == kBlank && text[i - 1] == kBlank) return true;
+  return false;
+}
+
+// The description cleaned over its first 78 characters: leading blanks are
+// dropped, a blank after a blank is dropped, and the one trailing blank
+// that can be left goes last (the same as trimming both ends and
+// collapsing the runs). Without a doubled blank between its first and last
+// characters that is a part of the description itself, not copied; any
+// other is cleaned into `storage`.
 std::string_view Cleaned(std::string_view description, Text* storage) {
   const size_t end = std::min(description.size(), kDescriptionLimit);
   const char* in = description.data();
-  size_t i = 0;
-  while (i < end && (in[i] != kBlank || (i > 0 && in[i - 1] != kBlank))) ++i;
-  if (i == end && (end == 0 || in[end - 1] != kBlank)) return std::string_view(in, end);
-  storage->reserve(end);
-  storage->assign(in, i);
-  for (; i < end; ++i) {
+  size_t first = 0;
+  while (first < end && in[first] == kBlank) ++first;
+  size_t last = end;
+  while (last > first && in[last - 1] == kBlank) --last;
+  if (!HasDoubledBlank(in + first, last - first)) return std::string_view(in + first, last - first);
+  char out[kDescriptionLimit];
+  size_t n = 0;
+  for (size_t i = first; i < last; ++i) {
     const char c = in[i];
-    if (c == kBlank && (storage->empty() || storage->back() == kBlank)) continue;
-    *storage += c;
+    out[n] = c;
+    n += (c != kBlank) || out[n - 1] != kBlank;  // a blank comes after the first, which is none
   }
-  if (!storage->empty() && storage->back() == kBlank) storage->pop_back();
+  storage->assign(out, n);
   return *storage;
 }
 

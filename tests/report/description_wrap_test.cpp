@@ -73,6 +73,12 @@ const std::vector<WrapCase> kCleaning = {
     {"leading, trailing and inner runs of blanks", "   Board    news  for the   month   ",
      OneLine("Board news for the month")},
     {"a tab is not a blank", "\tTabbed  text\t", OneLine("\tTabbed text\t")},
+    {"blanks at the ends only", " Board news ", OneLine("Board news")},
+    // Doubled blanks on each side of the eighth and the sixteenth character,
+    // where the test compares eight characters at a time.
+    {"a doubled blank astride eight characters", "abcdefg  hijklmn", OneLine("abcdefg hijklmn")},
+    {"a doubled blank after eight characters", "abcdefgh  ijklmnopq", OneLine("abcdefgh ijklmnopq")},
+    {"a doubled blank in the last characters", "abcdefghijklmnop  q", OneLine("abcdefghijklmnop q")},
     // The cut comes before the cleaning: text after the 78th character
     // never appears, even when the blanks leave room for it.
     {"cut before cleaning", Blanks(40) + WithBlanksAt(38, {}) + "LOST", OneLine(WithBlanksAt(38, {}))},
