@@ -14,10 +14,8 @@ inline size_t FieldLength(const uint8_t* record, size_t offset, size_t room) {
   return length <= room ? length : room;
 }
 
-// The same text, seen where it lies in the record.
+// The field's text, seen where it lies in the record, or as a copy.
 inline std::string_view FieldView(const uint8_t* record, size_t offset, size_t room) {
   return std::string_view(reinterpret_cast<const char*>(record + offset + 1), FieldLength(record, offset, room));
 }
-inline Text FieldText(const uint8_t* record, size_t offset, size_t room) {
-  return Text(reinterpret_cast<const char*>(record + offset + 1), FieldLength(record, offset, room));
-}
+inline Text FieldText(const uint8_t* record, size_t offset, size_t room) { return Text(FieldView(record, offset, room)); }
