@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "platform/ending_signals.h"
 #include "platform/signals.h"
 
 namespace {
@@ -63,7 +64,7 @@ void InstallSignalHandlers() {
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, nullptr);
-  ::sigaction(SIGXFSZ, &ignore, nullptr);
+  FailWritesPastTheSizeLimit();
 }
 
 uint32_t BreakCount() { return break_count.load(); }

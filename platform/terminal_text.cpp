@@ -31,7 +31,8 @@ bool PrintableBytes(const char* bytes, size_t n) {
 char AsciiStandIn(uint8_t glyph) {
   if (glyph == 0) return ' ';
   if (glyph >= 32 && glyph < 127) return static_cast<char>(glyph);
-  switch (Cp437ToUnicode(glyph)) {
+  const char32_t c = Cp437ToUnicode(glyph);
+  switch (c) {
     case U'─': return '-';
     case U'═': return '=';
     case U'│': case U'║': return '|';
@@ -40,7 +41,6 @@ char AsciiStandIn(uint8_t glyph) {
     case U'\u00A0': return ' ';
     default: break;
   }
-  char32_t c = Cp437ToUnicode(glyph);
   if (c >= 0x2500 && c <= 0x257F) return '+';  // the corners, tees and crossings
   return '?';
 }
@@ -54,7 +54,7 @@ GlyphEncoding GlyphsForLocale(const char* locale_name) {
   for (int byte = 0; byte < 256; ++byte) {
     uint8_t glyph = static_cast<uint8_t>(byte);
     if (out.utf8) {
-      out.text[byte] = glyph == 0 ? std::string(" ") : Cp437ToUtf8(glyph);
+      out.text[byte] = Cp437ToUtf8(glyph);  // byte 0 is a blank
       out.exact[byte] = true;
       continue;
     }

@@ -5,6 +5,7 @@
 #include "host/read_failure.h"
 #include "host/share_mode.h"
 #include "platform/console.h"
+#include "platform/dos_path.h"
 #include "platform/run_end.h"
 #include "platform/record_loop.h"
 #include "report/dir_entry.h"
@@ -14,14 +15,13 @@
 
 namespace {
 
-constexpr size_t kListingPathLimit = 79;
 constexpr size_t kUploaderNameLimit = 36;
 
 }  // namespace
 
 void ScanAreaListing(const Text& listing_path, const Text& uploader_name, const Text& heading,
                      TextFile& report, int64_t& bytes, int64_t& files) {
-  Text path = CutText(listing_path, kListingPathLimit);
+  Text path = CutText(listing_path, kDosNameLimit);
   Text name = CutText(uploader_name, kUploaderNameLimit);
   Text short_name = ListingShortName(path);
   bool section_started = false;

@@ -2,6 +2,7 @@
 // of a bulletin screen. The files view is the report itself: for one
 // uploader it is byte for byte the XFERBY.TXT of that uploader.
 
+#include "platform/dos_path.h"
 #include "report/area_heading.h"
 #include "report/listing_short_name.h"
 #include "report/report_colours.h"
@@ -9,8 +10,6 @@
 #include "xferstat/formats.h"
 
 namespace {
-
-constexpr size_t kListingPathLimit = 79;
 
 // Whom the files view's header names: the one uploader asked for, or each
 // selector in turn.
@@ -76,7 +75,7 @@ class AnsiFormat : public ReportFormat {
   }
 
   void AreaEnded(const AreaRef& area, AreaStatus status, const AreaTotals&) override {
-    Text short_name = ListingShortName(CutText(area.listing, kListingPathLimit));
+    Text short_name = ListingShortName(CutText(area.listing, kDosNameLimit));
     lines_.clear();
     if (status == AreaStatus::Missing) AppendErrorBlock(lines_, short_name);
     if (status == AreaStatus::Unreadable) AppendAlertBlock(lines_, "Unable to read " + short_name + "!");

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr const char* kAreaListName = "FBOARDS.DAT";
-constexpr size_t kListingPathLimit = 79;
 
 // The uploader field's `length` characters upper-cased (a-z only) into
 // `key`, eight at a time, every byte after them up to the next multiple of
@@ -53,7 +52,7 @@ bool IsNamedUploader(const uint8_t* record, const std::vector<Text>& keys, const
 // The listing of one area: every entry read, the selected ones reported.
 void WalkListing(const AreaRef& area, const Selection& selection, WalkObserver& observer) {
   RecordFile listing;
-  if (OpenShared(listing, CutText(area.listing, kListingPathLimit), kDirEntryBytes) != 0) {
+  if (OpenShared(listing, area.listing, kDirEntryBytes) != 0) {  // the open cuts the name to a DOS name's length
     observer.AreaEnded(area, AreaStatus::Missing, 0, listing.last_errno);
     return;
   }
@@ -83,8 +82,7 @@ void WalkListing(const AreaRef& area, const Selection& selection, WalkObserver& 
         length = FieldLength(record, kUploaderOffset, kUploaderRoom);
         UpperCaseKey(record + kUploaderOffset + 1, length, key);
       }
-      std::string_view name(reinterpret_cast<const char*>(record + kFileNameOffset + 1),
-                            FieldLength(record, kFileNameOffset, kFileNameRoom));
+      std::string_view name = FieldView(record, kFileNameOffset, kFileNameRoom);
       if (EntrySelected(selection, std::string_view(key, length), name)) entries_to.Entry(area, EntryRecord{record});
     }
   });

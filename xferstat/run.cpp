@@ -8,6 +8,7 @@
 #include "platform/stderr_line.h"
 #include "platform/std_streams.h"
 #include "platform/terminal_text.h"
+#include "report/area_heading.h"
 #include "uploader/user_list.h"
 #include "xferstat/argument_text.h"
 #include "xferstat/formats.h"
@@ -169,8 +170,7 @@ class RunObserver : public WalkObserver {
     progress_.entries += entries;
     if (!quiet_ && (status == AreaStatus::Missing || status == AreaStatus::Unreadable)) {
       ClearProgress(progress_);
-      std::string where = "Group #" + std::to_string(area.group) + " Area #" + std::to_string(area.number) +
-                          " " + HostText(area.title) + ": " + HostText(area.listing);
+      std::string where = HostText(AreaHeading(area.group, area.number, area.title)) + ": " + HostText(area.listing);
       std::string what = status == AreaStatus::Missing ? " cannot be opened (" + Reason(sys_errno) + ")"
                          : sys_errno == 0 ? " ends in a short record after " + std::to_string(entries) + " entries"
                                           : " cannot be read after " + std::to_string(entries) + " entries (" +
@@ -207,7 +207,7 @@ int RunXferstat(const Options& o, OutputStream* capture) {
     case StatusReadEnd::OpenFailed: return Fail(status_name + ": cannot be opened (" + Reason(read.sys_errno) + ")");
     case StatusReadEnd::ReadFailed:
     case StatusReadEnd::ReadAndCloseFailed:
-      if (read.dos_error == kDosDiskReadError) return Fail(status_name + ": shorter than its record of 6253 bytes");
+      if (read.dos_error == kDosDiskReadError) return Fail(status_name + ": shorter than its record of " + std::to_string(kStatusRecordBytes) + " bytes");
       return Fail(status_name + ": cannot be read (" + Reason(read.sys_errno) + ")");
     case StatusReadEnd::CloseFailed: return Fail(status_name + ": cannot be closed (" + Reason(read.sys_errno) + ")");
   }

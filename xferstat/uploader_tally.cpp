@@ -5,9 +5,7 @@
 // A form not met before: its key found or made, then a slot for it (the
 // table kept at most half full).
 uint32_t UploaderTally::Add(const Words& form, uint64_t hash) {
-  const char* bytes = reinterpret_cast<const char*>(form);
-  size_t length = static_cast<uint8_t>(bytes[0]) < kUploaderRoom ? static_cast<uint8_t>(bytes[0]) : kUploaderRoom;
-  Text key = UpperCase(Text(bytes + 1, length));
+  Text key = UpperCase(FieldText(reinterpret_cast<const uint8_t*>(form), 0, kUploaderRoom));
   size_t before = keys_.entries().size();
   uint32_t& key_index = keys_.For(key, KeyHash(key));
   if (keys_.entries().size() != before) {

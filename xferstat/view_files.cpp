@@ -3,20 +3,12 @@
 #include "report/dir_entry.h"
 #include "xferstat/views.h"
 
-namespace {
-
-std::string_view Field(const uint8_t* record, size_t offset, size_t room) {
-  return std::string_view(reinterpret_cast<const char*>(record + offset + 1), FieldLength(record, offset, room));
-}
-
-}  // namespace
-
 FileFields InPlaceFields(const EntryRecord& entry) {
   FileFields fields;
-  fields.name = Field(entry.bytes, kFileNameOffset, kFileNameRoom);
-  fields.description = Field(entry.bytes, kDescriptionOffset, kDescriptionRoom);
+  fields.name = FieldView(entry.bytes, kFileNameOffset, kFileNameRoom);
+  fields.description = FieldView(entry.bytes, kDescriptionOffset, kDescriptionRoom);
   fields.bytes = EntryBytes(entry);
-  fields.uploader = Field(entry.bytes, kUploaderOffset, kUploaderRoom);
+  fields.uploader = FieldView(entry.bytes, kUploaderOffset, kUploaderRoom);
   fields.record_end = reinterpret_cast<const char*>(entry.bytes + kDirEntryBytes);
   return fields;
 }
