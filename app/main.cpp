@@ -4,12 +4,15 @@
 
 #include "app/command_line.h"
 #include "app/run_sequence.h"
+#include "platform/command_memory_end.h"
 #include "platform/console.h"
-#include "platform/memory_exhaustion.h"
+#include "platform/dos_files.h"
 #include "platform/run_end.h"
 
-// The first allocations, before main, may fail under an address-space limit.
-__attribute__((init_priority(101))) EarlyMemoryExhaustionEnd early_memory_end;
+// The first allocations, before main, may fail under an address-space limit;
+// until the console starts (and installs the run's own end) there is no
+// screen, report or terminal to see to.
+__attribute__((init_priority(101))) CommandMemoryEnd memory_end("xferby", kDosNotEnoughMemory);
 
 int main(int argc, char** argv) {
   // Before anything may open a descriptor in its place.

@@ -1,6 +1,6 @@
 #pragma once
-// Running out of memory ends a command that reports its own failures (not
-// xferby's screen) as any failure of the system's: what is half done is
+// Running out of memory ends a command that has no screen to restore (or
+// has none yet) as any failure of the system's: what is half done is
 // undone (ending_signals.h), one line `<program>: Cannot allocate memory`
 // goes to standard error, and the run exits with `exit_code`. A read-ahead
 // thread's failure only ends the read-ahead.

@@ -2,10 +2,8 @@
 
 #include "platform/memory_exhaustion.h"
 
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -20,7 +18,6 @@ constexpr size_t kReserveBytes = 64 * 1024;
 // Given back when memory runs out, so that restoring the terminal and
 // writing the screen's text and the error line can still allocate.
 char* reserve = nullptr;
-bool console_started = false;
 
 // A read-ahead thread only warms the cache: its failure is thrown back to
 // it, which stops the read-ahead; the run's end belongs to the main thread.
@@ -31,13 +28,8 @@ void OnAllocationFailure() {
 
 }  // namespace
 
-// Until the console has started there is no screen, report or terminal to
-// see to: the end is the line and the code alone.
-EarlyMemoryExhaustionEnd::EarlyMemoryExhaustionEnd() { std::set_new_handler(OnAllocationFailure); }
-
 void InstallMemoryExhaustionEnd() {
   if (reserve == nullptr) reserve = new (std::nothrow) char[kReserveBytes];
-  console_started = true;
   std::set_new_handler(OnAllocationFailure);
 }
 
@@ -47,10 +39,5 @@ void EndRunOutOfMemory() {
   std::set_new_handler(nullptr);
   delete[] reserve;
   reserve = nullptr;
-  if (!console_started) {
-    static const char kLine[] = "xferby: Cannot allocate memory\n";
-    [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, kLine, sizeof kLine - 1);
-    std::_Exit(kDosNotEnoughMemory);
-  }
   EndRunWithMessage(kDosNotEnoughMemory, std::strerror(ENOMEM));
 }

@@ -8,10 +8,3 @@
 void InstallMemoryExhaustionEnd();
 // What that handler does: ends the run with DOS error 8.
 [[noreturn]] void EndRunOutOfMemory();
-
-// Built before main by the program that ends this way (its main.cpp holds
-// one, constructed before any other static object), so that allocations
-// failing before main end the run the same way.
-struct EarlyMemoryExhaustionEnd {
-  EarlyMemoryExhaustionEnd();
-};
