@@ -19,7 +19,6 @@ constexpr size_t kPageSize = 4096;
 int dos_version_override = 0;
 std::vector<TextFile*> open_text_files;
 
-std::string CutName(const std::string& name) { return name.substr(0, std::min(name.size(), kDosNameLimit)); }
 
 // A failed call on a file: the reason kept, its DOS error returned (a
 // text file is written, a record file read).
@@ -41,7 +40,7 @@ int AskSize(RecordFile& file, int64_t* size) {
 int OpenWithAccess(RecordFile& file, const std::string& dos_name, uint32_t record_size,
                    FileAccess access) {
   file = RecordFile{};
-  file.name = CutName(dos_name);
+  file.name = CutDosName(dos_name);
   file.record_size = record_size;
   int handle = -1;
   if (int err = CurrentFileSystem().Open(file.name, access, &handle); err != 0) return Failed(file, err);
@@ -129,7 +128,7 @@ int OpenRecordFile(RecordFile& file, const std::string& dos_name, uint32_t recor
     case 2: access = FileAccess::ReadWrite; break;
     default:  // DOS refuses an invalid access code
       file = RecordFile{};
-      file.name = CutName(dos_name);
+      file.name = CutDosName(dos_name);
       file.last_errno = EINVAL;
       return 12;  // invalid access code
   }
@@ -215,7 +214,7 @@ int CloseRecordFile(RecordFile& file) {
 }
 
 int CreateTextFile(TextFile& file, const std::string& dos_name) {
-  file.name = CutName(dos_name);
+  file.name = CutDosName(dos_name);
   file.pending.clear();
   int handle = -1;
   if (int err = CurrentFileSystem().Create(file.name, &handle); err != 0) return Failed(file, err);
@@ -261,10 +260,8 @@ int FinishOpenTextFiles(std::string* failed_name, int* failed_errno) {
   for (TextFile* file : open_text_files) {
     int err = FlushTextFile(*file);
     // Put in place after a failed write too: it holds every byte written.
-    if (int published = CurrentFileSystem().Publish(file->handle); err == 0 && published != 0) {
-      file->last_errno = published;
-      err = DosErrorFromErrno(published, true);
-    }
+    if (int published = CurrentFileSystem().Publish(file->handle); err == 0 && published != 0)
+      err = Failed(*file, published);
     if (err != 0 && first == 0) {
       first = err;
       *failed_name = file->name;

@@ -139,7 +139,8 @@ struct TextFile {
   ~TextFile();
 };
 
-// Fails (an access failure) when `dos_name` is a directory.
+// Fails with DOS error 1, EISDIR in `last_errno`, when `dos_name` is a
+// directory.
 int CreateTextFile(TextFile& file, const std::string& dos_name);
 // Buffers `bytes`; a full buffer is handed on, so this can fail as a write.
 int WriteTextFile(TextFile& file, const std::string& bytes);

@@ -71,7 +71,7 @@ DosPathParts SplitDosName(const std::string& dos_name,
 }
 
 bool DosNameParts(const std::string& dos_name, DosPathParts* parts) {
-  std::string name = dos_name.substr(0, std::min(dos_name.size(), kDosNameLimit));
+  std::string name = CutDosName(dos_name);
   // A NUL byte cannot be part of a host path; cutting there would name
   // another file. Past the 79th character it is not part of the name.
   if (name.find('\0') != std::string::npos) return false;

@@ -7,6 +7,8 @@
 
 // Only the first 79 characters of a DOS file name are used when opening.
 constexpr size_t kDosNameLimit = 79;
+// A DOS name cut to that length.
+inline std::string CutDosName(const std::string& name) { return name.substr(0, kDosNameLimit); }
 
 struct DosPathParts {
   bool ok = false;            // false: a drive letter without its variable
@@ -48,8 +50,9 @@ enum class PathMatching { AsWritten, TrustDirectories, AskEveryDirectory };
 // so another thread may call it while the main thread changes the
 // environment.
 std::string HostPathOfParts(const DosPathParts& parts, PathMatching matching, int* lack_errno);
-// The same with TrustDirectories when `match_case`, AsWritten otherwise; a
-// directory that cannot be read keeps its component as written.
+// The same with TrustDirectories when `match_case`, AsWritten otherwise. A
+// directory on the way that cannot be read for lack of descriptors or
+// memory ends the path there (its later components are not joined).
 std::string HostPathOfParts(const DosPathParts& parts, bool match_case);
 
 // Turns a DOS name into a host path, matching with TrustDirectories.

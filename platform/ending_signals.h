@@ -11,6 +11,8 @@ void CleanUpOnEndingSignals();
 // What those handlers undo, for another end that cannot allocate (memory
 // that ran out): async-signal-safe calls only.
 void UndoHalfDoneInHandler();
+// What erases a status line: to column 1, then to the end of the line.
+inline constexpr char kEraseStatusLine[] = "\r\033[K";
 // Whether a status line stands on standard error's terminal now, so that
 // an ending signal erases it.
 void SetStatusLineShown(bool shown);

@@ -22,8 +22,7 @@ void CleanUpAndEnd(int signal_number) {
 void UndoHalfDoneInHandler() {
   RemoveReplacementInHandler();
   if (status_line_shown != 0) {
-    static const char kErase[] = "\r\033[K";  // to column 1, erase to the end of the line
-    [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, kErase, sizeof kErase - 1);
+    [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, kEraseStatusLine, sizeof kEraseStatusLine - 1);
   }
 }
 

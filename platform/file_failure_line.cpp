@@ -24,7 +24,7 @@ const char* Verb(FileStep step) {
 // that cannot become a host path for another reason (a NUL byte in it)
 // is not one.
 char UnmappedDrive(const std::string& dos_name) {
-  std::string name = dos_name.substr(0, std::min(dos_name.size(), kDosNameLimit));
+  std::string name = CutDosName(dos_name);
   bool has_drive = name.size() >= 2 && name[1] == ':' &&
                    ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
   DosPathParts parts;

@@ -169,7 +169,7 @@ bool OnReadAheadThread() { return on_read_ahead_thread; }
 void ReadAheadFiles(const std::vector<std::string>& dos_names) {
   if (PhaseNow() != kActive || dos_names.empty()) return;
   if (observer_for_test != nullptr) {
-    for (const std::string& name : dos_names) observer_for_test(name.substr(0, std::min(name.size(), kDosNameLimit)));
+    for (const std::string& name : dos_names) observer_for_test(CutDosName(name));
     return;
   }
   std::vector<DosPathParts> split(dos_names.size());

@@ -9,7 +9,6 @@ namespace {
 
 constexpr int64_t kRedrawMs = 100;
 constexpr size_t kTitleColumns = 30;
-constexpr const char* kEraseLine = "\r\x1b[K";  // to column 1, erase to the end of the line
 
 }  // namespace
 
@@ -29,13 +28,13 @@ void UpdateProgress(ProgressLine& line, const AreaRef& area, int64_t areas_done,
   line.last_drawn_ms = now;
   line.shown = true;
   SetStatusLineShown(true);
-  WriteStandardError(kEraseLine + ProgressText(area, areas_done, areas_total, line.entries, TerminalGlyphs()));
+  WriteStandardError(kEraseStatusLine + ProgressText(area, areas_done, areas_total, line.entries, TerminalGlyphs()));
 }
 
 void ClearProgress(ProgressLine& line) {
   if (!line.shown) return;
   line.shown = false;
   line.last_drawn_ms = -1000;
-  WriteStandardError(kEraseLine);
+  WriteStandardError(kEraseStatusLine);
   SetStatusLineShown(false);
 }

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/dos_files.h"
@@ -72,8 +73,8 @@ class DirectoryReadFailure : public ::testing::Test {
     fault = DirectoryFault{};
     FileMode = 2;
     ::unsetenv("XFERBY_DRIVE_C");
-    std::string command = "rm -rf '" + root + "'";
-    [[maybe_unused]] int ignored = std::system(command.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
   }
   // Opens and closes `dos_name`; the DOS error of the open.
   static int Open(const std::string& dos_name, RecordFile* file) {

@@ -18,14 +18,6 @@ struct LocaleCase {
 
 void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
 
-std::string FirstC1Byte(const std::string& bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    unsigned char b = static_cast<unsigned char>(bytes[i]);
-    if (b >= 0x80 && b < 0xA0) return "byte " + std::to_string(b) + " at " + std::to_string(i);
-  }
-  return "";
-}
-
 class TerminalEightBitLocale : public testing::TestWithParam<LocaleCase> {};
 
 // A listing cut inside a record ends the run with its message standing:
