@@ -64,7 +64,7 @@ BENCH_BUILD := build-bench
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DXFERBY_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target xferby xferby_bench make_large_bbs xferby_terminal_timing \
-	  xferstat xferstat_floor cpu_time xferby_scale_bench
+	  xferstat cpu_time xferby_scale_bench
 	@$(BENCH_BUILD)/tools/make_large_bbs $(BENCH_BUILD)/large-bbs 500 2000
 	@$(BENCH_BUILD)/tools/make_large_bbs $(BENCH_BUILD)/small-bbs 5 2000
 	@$(BENCH_BUILD)/tools/make_large_bbs $(BENCH_BUILD)/huge-bbs 500 20000

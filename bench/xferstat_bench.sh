@@ -2,7 +2,7 @@
 # bench/xferstat_bench.sh BUILD_DIR
 # Whole-process processor time (user + system, bench/cpu_time) of xferstat
 # on the large BBS against `cat` of the same listings, against the read
-# floor (bench/xferstat_floor) and against xferby for the same uploader;
+# floor (xferby_scale_bench --floor) and against xferby for the same uploader;
 # the peak resident memory of each xferstat run on the large BBS and on the
 # 10,000-entry one. The commands take turns, five rounds; medians are
 # printed with the goal beside each.
@@ -27,7 +27,7 @@ run() {
 listings=("$large"/c/FILES/*.DIR)
 for _ in $(seq $rounds); do
   run cat "$large" sh -c 'cat "$@" >/dev/null' sh "${listings[@]}"
-  run floor "$large" "$build/bench/xferstat_floor" "$large"
+  run floor "$large" "$build/bench/xferby_scale_bench" --floor "$large"
   run top "$large" "$build/xferstat" -q --top 10 'C:\BBS'
   run jsonl "$large" "$build/xferstat" -q --format jsonl 'C:\BBS'
   run ansi "$large" "$build/xferstat" -q --user 'SAM SPADE' --format ansi 'C:\BBS'
