@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "text/text_helpers.h"
+
 namespace {
 
 // File timestamps come from a clock that can lag the fine one by a tick: a
@@ -50,13 +52,6 @@ int StateOf(const std::string& dir, DirectoryState* state) {
   return 0;
 }
 
-std::string UpperAscii(const std::string& name) {
-  std::string upper = name;
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return upper;
-}
-
 // `state` was taken before the entries are read, so a change made while
 // they are read shows as a changed state at the next look-up. Returns an
 // errno; a read that fails part way leaves an index not to be kept.
@@ -74,7 +69,7 @@ int ReadDirectory(const std::string& dir, const DirectoryState& state, Directory
     if (e == nullptr) break;
     std::string entry = e->d_name;
     if (entry == "." || entry == "..") continue;
-    auto [it, added] = index->first_by_upper.try_emplace(UpperAscii(entry), entry);
+    auto [it, added] = index->first_by_upper.try_emplace(UpperCase(entry), entry);
     if (added) continue;
     index->shared.insert(it->second);
     index->shared.insert(entry);
@@ -108,7 +103,7 @@ namespace {
 
 // The entry `index` gives for `name`, false when it has none.
 bool Lookup(const DirectoryIndex& index, const std::string& name, std::string* entry) {
-  auto found = index.first_by_upper.find(UpperAscii(name));
+  auto found = index.first_by_upper.find(UpperCase(name));
   if (found == index.first_by_upper.end()) return false;
   *entry = (found->second == name || index.shared.count(name) != 0) ? name : found->second;
   return true;

@@ -43,13 +43,25 @@ bool HasDoubledBlank(const char* text, size_t size) {
   return false;
 }
 
+std::string_view WithoutBlanksBefore(std::string_view text) {
+  while (!text.empty() && text.front() == kBlank) text.remove_prefix(1);
+  return text;
+}
+
+std::string_view WithoutBlanksAfter(std::string_view text) {
+  while (!text.empty() && text.back() == kBlank) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
 // The description cleaned over its first 78 characters: leading blanks are
 // dropped, a blank after a blank is dropped, and the one trailing blank
 // that can be left goes last (the same as trimming both ends and
 // collapsing the runs). Without a doubled blank between its first and last
 // characters that is a part of the description itself, not copied; any
 // other is cleaned into `storage`.
-std::string_view Cleaned(std::string_view description, Text* storage) {
+std::string_view CleanedDescription(std::string_view description, Text* storage) {
   const size_t end = std::min(description.size(), kDescriptionLimit);
   const char* in = description.data();
   size_t first = 0;
@@ -68,21 +80,9 @@ std::string_view Cleaned(std::string_view description, Text* storage) {
   return *storage;
 }
 
-std::string_view WithoutBlanksBefore(std::string_view text) {
-  while (!text.empty() && text.front() == kBlank) text.remove_prefix(1);
-  return text;
-}
-
-std::string_view WithoutBlanksAfter(std::string_view text) {
-  while (!text.empty() && text.back() == kBlank) text.remove_suffix(1);
-  return text;
-}
-
-}  // namespace
-
 Text CleanDescription(const Text& description) {
   Text storage;
-  std::string_view cleaned = Cleaned(description, &storage);
+  std::string_view cleaned = CleanedDescription(description, &storage);
   if (cleaned.data() == storage.data()) return storage;  // cleaned into it
   return Text(cleaned);
 }
@@ -96,7 +96,7 @@ void WrapDescription(TextFile& report, const Text& description, int16_t width, i
 // The pieces are views of the cleaned text, appended where they stand.
 void AppendWrappedDescription(Text& out, std::string_view description, int16_t width, int16_t indent) {
   Text storage;
-  std::string_view d = Cleaned(description, &storage);
+  std::string_view d = CleanedDescription(description, &storage);
   size_t w = width > 0 ? static_cast<size_t>(width) : 0;
   if (d.size() <= w) {
     AppendDescriptionLine(out, d);

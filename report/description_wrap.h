@@ -17,5 +17,8 @@ void WrapDescription(TextFile& report, const Text& description, int16_t width, i
 // The same lines appended to `out`.
 void AppendWrappedDescription(Text& out, std::string_view description, int16_t width, int16_t indent);
 
-// The cleaning step alone.
+// The cleaning step alone: a part of `description` itself when nothing
+// inside it is dropped, else the cleaned text in `storage`.
+std::string_view CleanedDescription(std::string_view description, Text* storage);
+// The same as a text of its own.
 Text CleanDescription(const Text& description);

@@ -69,8 +69,8 @@ void BuildUploadReport(const Text& uploader_name, const StatusRecord& status) {
     ReadListingsAhead(record, areas, status, &read_ahead_through);
     int group = GroupNumber(area);
     int16_t area_number = NextAreaNumber(numbering, group);
-    Text heading = AreaHeading(group, area_number, area);
     if (AreaFlags(area) == kSkippedAreaFlags) return;
+    Text heading = AreaHeading(group, area_number, area);
     ShowSearching(heading);
     ScanAreaListing(ResolveListingPath(area, status), name, heading, report, totals.bytes, totals.files);
   });

@@ -70,7 +70,7 @@ class TextFormat : public ReportFormat {
     line_ += "  ";
     HostCell(file.uploader, kUploaderWidth);
     line_ += "  ";
-    AppendHost(line_, CleanDescription(file.description));
+    AppendHost(line_, CleanedDescription(file.description, &description_));
     line_ += '\n';
     out_.Put(line_);
   }
@@ -155,6 +155,7 @@ class TextFormat : public ReportFormat {
   Palette c_;
   const GlyphEncoding* glyphs_;
   std::string line_;  // reused from line to line
+  Text description_;  // a cleaned description, when it needs a copy
 };
 
 }  // namespace

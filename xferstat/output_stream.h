@@ -46,7 +46,6 @@ class OutputStream {
     size_ = 0;
     return error_;
   }
-  int error() const { return error_; }
 
   static constexpr size_t kMaxReserve = 16 * 1024;
 
