@@ -12,7 +12,6 @@
 #include "platform/byte_keys.h"
 #include "platform/clock.h"
 #include "platform/console_face.h"
-#include "platform/std_streams.h"
 #include "platform/terminal_face.h"
 #include "platform/terminal_modes.h"
 #include "platform/terminal_text.h"
@@ -82,10 +81,7 @@ class LineFace : public ConsoleFace {
   // standard output is not the terminal.
   int ShowFinalText(const Screen& screen) override {
     int err = Show(screen, /*at_end=*/true);
-    if (out_fd_ != STDOUT_FILENO) {
-      std::string text = ScreenTextFor(screen, STDOUT_FILENO);
-      err = WriteStandardOutput(text.data(), text.size());
-    }
+    if (out_fd_ != STDOUT_FILENO) err = WriteFinalScreenText(screen);
     return err;
   }
 

@@ -7,7 +7,6 @@
 
 #include "platform/byte_keys.h"
 #include "platform/console_face.h"
-#include "platform/std_streams.h"
 #include "platform/terminal_text.h"
 
 namespace {
@@ -23,8 +22,7 @@ class ScriptedFace : public ConsoleFace {
   void Restore() override {}
 
   int ShowFinalText(const Screen& screen) override {
-    std::string text = ScreenTextFor(screen, STDOUT_FILENO);
-    return WriteStandardOutput(text.data(), text.size());
+    return WriteFinalScreenText(screen);
   }
 
  private:

@@ -265,8 +265,7 @@ class TerminalFace : public ConsoleFace {
     // On a terminal that has hung up, nothing can show the text.
     if (!(ended_ && out_fd_ == STDOUT_FILENO)) {
       std::fflush(stdout);
-      std::string text = ScreenTextFor(screen, STDOUT_FILENO);
-      err = WriteStandardOutput(text.data(), text.size());
+      err = WriteFinalScreenText(screen);
     }
     if (builtin_) WriteStandardErrorLine(BuiltinNotice());
     return err;

@@ -6,13 +6,13 @@
 
 #include <langinfo.h>
 #include <locale.h>
-#include <unistd.h>
 #include <wchar.h>
 
 #include <climits>
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/std_streams.h"
 
 namespace {
 
@@ -95,6 +95,7 @@ std::string ScreenTextIn(const Screen& screen, const GlyphEncoding& encoding) {
   return ScreenTextWith(screen, encoding.text);
 }
 
-std::string ScreenTextFor(const Screen& screen, int fd) {
-  return ::isatty(fd) ? ScreenTextIn(screen, TerminalGlyphs()) : ScreenText(screen);
+int WriteFinalScreenText(const Screen& screen) {
+  const std::string text = StandardOutputIsTerminal() ? ScreenTextIn(screen, TerminalGlyphs()) : ScreenText(screen);
+  return WriteStandardOutput(text.data(), text.size());
 }

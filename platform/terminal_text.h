@@ -35,6 +35,6 @@ void AppendGlyphsIn(std::string& out, std::string_view cp437, const GlyphEncodin
 std::string RowTextIn(const Screen& screen, int row, const GlyphEncoding& encoding);
 // Rows 1 to 25 as ScreenText lays them out, in `encoding`.
 std::string ScreenTextIn(const Screen& screen, const GlyphEncoding& encoding);
-// The final text for descriptor `fd`: in the terminal's encoding when `fd`
-// is a terminal, UTF-8 otherwise.
-std::string ScreenTextFor(const Screen& screen, int fd);
+// Writes the final text to standard output: in the terminal's encoding when
+// it is a terminal, UTF-8 otherwise. Returns 0 or the DOS error of the write.
+int WriteFinalScreenText(const Screen& screen);
