@@ -11,11 +11,6 @@
 
 namespace {
 
-const std::string kChoicePrompt = "Search For Uploader By User Handle Or Number (H/N)? ";
-
-bool AtChoicePrompt(TerminalSession& t) {
-  return t.WaitFor([&] { return t.Row(8).starts_with(kChoicePrompt); });
-}
 
 TEST(TerminalDialog, HandleEchoedUpperCaseInCyanField) {
   SmallBbs bbs;

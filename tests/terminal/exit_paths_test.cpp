@@ -18,7 +18,6 @@
 
 namespace {
 
-const std::string kChoicePrompt = "Search For Uploader By User Handle Or Number (H/N)? ";
 const std::string kSearching = "Searching: Group #0 Area #0 Uploads";
 
 // Drive C: is <root>/c; STATUS.DAT in C:\BBS, the data files in C:\BBS\DATA,

@@ -20,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kChoicePrompt = "Search For Uploader By User Handle Or Number (H/N)? ";
 const std::string kHeader = "Files Uploaded By John Doe";
 const std::string kTotals = "Total  Statistics";
 
@@ -63,11 +62,6 @@ struct LimitsBbs {
 };
 
 bool Has(const std::string& text, const std::string& needle) { return text.find(needle) != std::string::npos; }
-
-testing::AssertionResult AtChoicePrompt(TerminalSession& t) {
-  if (t.WaitFor([&] { return t.Row(8).starts_with(kChoicePrompt); })) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "no choice prompt:\n" << t.ScreenText();
-}
 
 // Answers with JOHN DOE's handle and waits until the walk is drawn (it keeps
 // drawing, so no quiet spell comes: read in short steps).

@@ -7,6 +7,14 @@
 
 #include "tests/terminal/terminal_session.h"
 
+// The first prompt of the dialog, on row 8.
+inline const std::string kChoicePrompt = "Search For Uploader By User Handle Or Number (H/N)? ";
+
+inline testing::AssertionResult AtChoicePrompt(TerminalSession& t) {
+  if (t.WaitFor([&] { return t.Row(8).starts_with(kChoicePrompt); })) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "no choice prompt:\n" << t.ScreenText();
+}
+
 // ANSI palette numbers of the PC colours the program uses.
 constexpr int kAnsiBlack = 0;
 constexpr int kAnsiBlue = 4;

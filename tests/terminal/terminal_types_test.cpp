@@ -16,7 +16,6 @@
 
 namespace {
 
-const std::string kChoicePrompt = "Search For Uploader By User Handle Or Number (H/N)? ";
 const std::string kTopBorder = "╔" + Repeat("═", 78) + "╗";
 constexpr const char* kUnset = "";
 
