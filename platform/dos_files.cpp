@@ -180,12 +180,9 @@ int FileSizeInRecords(RecordFile& file, int64_t* records) {
   return 0;
 }
 
+// Called by AtEndOfFile once less than a whole record is buffered.
 int AskedAtEndOfFile(RecordFile& file, bool* at_end) {
-  int64_t buffered_end = file.buffer_offset + static_cast<int64_t>(file.buffer_length);
-  if (buffered_end >= file.position + file.record_size) {
-    *at_end = false;
-    return 0;
-  }
+  const int64_t buffered_end = file.buffer_offset + static_cast<int64_t>(file.buffer_length);
   // The tail of a read that ended inside a record: the read of its rest,
   // due next anyway, answers for the size query whenever it brings the
   // whole record. Its failure waits for the read of the record, where a

@@ -38,6 +38,11 @@ std::string XferbyBinary() {
   return path != nullptr ? path : "build/xferby";
 }
 
+std::string XferstatBinary() {
+  const char* path = std::getenv("XFERSTAT_BINARY");
+  return path != nullptr ? path : (std::filesystem::path(XferbyBinary()).parent_path() / "xferstat").string();
+}
+
 std::string MakeTempDir() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/xferby-test-XXXXXX";

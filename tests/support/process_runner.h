@@ -33,6 +33,9 @@ struct ProcessOptions {
 
 // The xferby binary under test: $XFERBY_BINARY, set by ctest.
 std::string XferbyBinary();
+// The xferstat binary under test: $XFERSTAT_BINARY, else the one beside
+// the xferby binary.
+std::string XferstatBinary();
 ProcessResult RunProcess(const std::string& program, const ProcessOptions& options);
 // A fresh empty directory under the system's temporary directory.
 std::string MakeTempDir();

@@ -28,8 +28,6 @@ struct XferstatLocaleCase {
 
 void PrintTo(const XferstatLocaleCase& c, std::ostream* os) { *os << c.name; }
 
-std::string XferstatBinary() { return (std::filesystem::path(XferbyBinary()).parent_path() / "xferstat").string(); }
-
 // Area 0 "Up\xBE2J" holds one file of JOHN DOE's with the byte in its name
 // and description; area 1 (of group 0) "Gone\xBE2J" names a listing that is not there.
 std::string WriteHost() {

@@ -20,11 +20,6 @@
 
 namespace {
 
-std::string XferstatBinary() {
-  const char* path = std::getenv("XFERSTAT_BINARY");
-  return path != nullptr ? path : "xferstat";
-}
-
 // The small host under a fresh drive C:, changed by `edit` first.
 std::string MakeHost(void (*edit)(std::map<std::string, std::string>&) = nullptr) {
   std::string drive = MakeTempDir();
