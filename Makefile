@@ -4,6 +4,9 @@ BUILD      := build
 ASAN_BUILD := build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO       := $(BUILD)/demo
+# Recipes take paths from the environment ("$$BUILD"), so a directory with a
+# blank or a quote in its name is one word to the shell.
+export BUILD ASAN_BUILD DEMO
 
 .PHONY: all deps configure build run test test-fast bench fuzz install clean
 
@@ -15,45 +18,47 @@ deps:
 # A build tree already set up is left as it is (the build itself notices
 # changed CMake files), so `make install BUILD=build-asan` keeps its type.
 configure: deps
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@test -f "$$BUILD/CMakeCache.txt" || cmake -S . -B "$$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
 build: configure
-	@cmake --build $(BUILD) -j$(JOBS)
+	@cmake --build "$$BUILD" -j$(JOBS)
 
 # Builds only the program and the demo writer, writes the demo BBS (drive
 # C: under $(DEMO)/c) and runs xferby on it; the report lands in
 # $(DEMO)/XFERBY.TXT, which the last lines name.
 run: configure
-	@cmake --build $(BUILD) -j$(JOBS) --target xferby make_demo_bbs
-	@$(BUILD)/make_demo_bbs $(DEMO)
-	@cd $(DEMO) && XFERBY_DRIVE_C=$(CURDIR)/$(DEMO)/c ../xferby 'C:\BBS'; code=$$?; \
+	@cmake --build "$$BUILD" -j$(JOBS) --target xferby make_demo_bbs
+	@"$$BUILD/make_demo_bbs" "$$DEMO"
+	@cd "$$DEMO" && XFERBY_DRIVE_C="$$PWD/c" ../xferby 'C:\BBS'; code=$$?; \
 	if [ $$code -eq 0 ]; then \
-	  echo "The report is $(DEMO)/XFERBY.TXT; look at it with:  cat $(DEMO)/XFERBY.TXT"; \
+	  echo "The report is $$DEMO/XFERBY.TXT; look at it with:  cat $$DEMO/XFERBY.TXT"; \
 	else \
 	  echo "xferby ended with exit code $$code (see Exit codes in README.md)."; \
 	fi; exit $$code
 
-# The whole suite, then again under AddressSanitizer and UBSan.
+# The whole suite, then again under AddressSanitizer and UBSan. Each prints
+# its failures in full and ctest's summary; the whole log is in
+# <build>/ctest.log.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DXFERBY_SANITIZE=ON >/dev/null
-	@cmake --build $(ASAN_BUILD) -j$(JOBS)
-	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j$(JOBS)
+	@tools/run-tests.sh "$$BUILD" $(JOBS)
+	@cmake -S . -B "$$ASAN_BUILD" -DCMAKE_BUILD_TYPE=Debug -DXFERBY_SANITIZE=ON >/dev/null
+	@cmake --build "$$ASAN_BUILD" -j$(JOBS)
+	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 tools/run-tests.sh "$$ASAN_BUILD" $(JOBS)
 
 test-fast: build
-	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	@tools/run-tests.sh "$$BUILD" $(JOBS)
 
 # PREFIX is where the program goes (bin/, share/man/man1/); DESTDIR, when
 # set, is put in front of it, as packaging tools expect.
 PREFIX  ?= /usr/local
 DESTDIR ?=
+export PREFIX DESTDIR
 install: configure
-	@cmake --build $(BUILD) -j$(JOBS) --target xferby xferstat
-	@DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
+	@cmake --build "$$BUILD" -j$(JOBS) --target xferby xferstat
+	@cmake --install "$$BUILD" --prefix "$$PREFIX"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-bench build-fuzz
+	rm -rf "$$BUILD" "$$ASAN_BUILD" build-bench build-fuzz
 
 # The report phase against the I/O floor and the naive reader, the peak
 # memory of whole runs, the terminal face against the scripted one, and

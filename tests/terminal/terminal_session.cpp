@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -53,16 +54,6 @@ int ColourIndex(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
   if (VTERM_COLOR_IS_INDEXED(&colour)) return colour.indexed.idx;
   return -2;  // an RGB colour: the program never asks for one
-}
-
-void WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
 }
 
 // libvterm 0.1.4 mishandles REP (CSI n b) that ends in the last column: it
@@ -209,12 +200,18 @@ bool TerminalSession::ReadOnce(int timeout_ms) {
   struct pollfd fd = {master_, POLLIN, 0};
   int n = ::poll(&fd, 1, timeout_ms);
   if (n <= 0) return false;
+  bool got = ReadAvailable();
+  FlushKeyboard();  // libvterm's answers to the program's queries
+  return got;
+}
+
+bool TerminalSession::ReadAvailable() {
   char buffer[8192];
   ssize_t got = ::read(master_, buffer, sizeof buffer);
   if (got > 0) {
     raw_output_.append(buffer, static_cast<size_t>(got));
     vterm_input_write(vt_, buffer, static_cast<size_t>(got));
-    FlushKeyboard();  // libvterm's answers to the program's queries
+    CollectKeyboard();
     return true;
   }
   // After the child has gone, the master reads EIO, not 0.
@@ -222,12 +219,37 @@ bool TerminalSession::ReadOnce(int timeout_ms) {
   return false;
 }
 
-void TerminalSession::FlushKeyboard() {
+void TerminalSession::CollectKeyboard() {
   char buffer[256];
   size_t n;
-  while ((n = vterm_output_read(vt_, buffer, sizeof buffer)) > 0) {
-    if (!closed_) WriteAll(master_, buffer, n);
+  while ((n = vterm_output_read(vt_, buffer, sizeof buffer)) > 0) to_child_.append(buffer, n);
+}
+
+// Writes everything queued for the child. The master is non-blocking: when
+// the terminal's input queue is full, the program's output is read meanwhile
+// (the program may itself be blocked writing it), so no key is ever dropped.
+void TerminalSession::FlushKeyboard() {
+  CollectKeyboard();
+  if (sending_) return;  // an answer collected while reading is sent by the loop below
+  sending_ = true;
+  int64_t deadline = NowMs() + 30000;
+  while (!to_child_.empty() && !closed_) {
+    ssize_t n = ::write(master_, to_child_.data(), to_child_.size());
+    if (n > 0) {
+      to_child_.erase(0, static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) break;  // the terminal has gone
+    if (NowMs() > deadline) {
+      std::fprintf(stderr, "terminal session: the program took no input for 30 s; %zu bytes unsent\n",
+                   to_child_.size());
+      break;
+    }
+    struct pollfd fd = {master_, POLLIN | POLLOUT, 0};
+    if (::poll(&fd, 1, 50) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR))) ReadAvailable();
   }
+  sending_ = false;
 }
 
 bool TerminalSession::WaitFor(const std::function<bool()>& condition, int timeout_ms) {
@@ -326,11 +348,14 @@ std::string TerminalSession::KeyBytes(VTermKey key) {
 }
 
 void TerminalSession::Type(const std::string& text) {
+  // Each key is taken out of libvterm's small output buffer before the next
+  // goes in: queued together, a long line would overflow it.
   for (unsigned char c : text) {
     if (c == '\r' || c == '\n')
       vterm_keyboard_key(vt_, VTERM_KEY_ENTER, VTERM_MOD_NONE);
     else
       vterm_keyboard_unichar(vt_, c, VTERM_MOD_NONE);
+    CollectKeyboard();
   }
   FlushKeyboard();
 }
@@ -364,8 +389,27 @@ void TerminalSession::ResizeTerminalOnly(int rows, int columns) {
 }
 
 void TerminalSession::SendBytes(const std::string& bytes) {
+  CollectKeyboard();
+  to_child_ += bytes;
   FlushKeyboard();
-  if (!closed_) WriteAll(master_, bytes.data(), bytes.size());
+}
+
+bool TerminalSession::ProgramStopped() const {
+  if (pid_ <= 0 || reaped_) return false;
+  // The state is the first field after the command name's closing bracket.
+  std::string stat = ReadHostFile("/proc/" + std::to_string(pid_) + "/stat");
+  size_t end = stat.rfind(')');
+  return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'T';
+}
+
+int TerminalSession::KeysUnread() const {
+  if (slave_name_.empty()) return -1;
+  int fd = ::open(slave_name_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  int count = -1;
+  if (::ioctl(fd, FIONREAD, &count) != 0) count = -1;
+  ::close(fd);
+  return count;
 }
 
 void TerminalSession::HangUp() {

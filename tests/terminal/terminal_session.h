@@ -94,6 +94,10 @@ class TerminalSession {
   void ResizeTerminalOnly(int rows, int columns);
   // Sends bytes to the program as the terminal's keyboard would.
   void SendBytes(const std::string& bytes);
+  // True while the program is stopped (by SIGSTOP, SIGTSTP, SIGTTIN...).
+  bool ProgramStopped() const;
+  // Bytes typed that the program has not read yet; -1 when unknown.
+  int KeysUnread() const;
   // Closes the terminal's master side: the program's terminal hangs up.
   void HangUp();
   // Every byte the program has written to the terminal so far.
@@ -115,6 +119,11 @@ class TerminalSession {
  private:
   // One poll of the master; true when bytes came.
   bool ReadOnce(int timeout_ms);
+  // Reads what the master has now, without waiting; true when bytes came.
+  bool ReadAvailable();
+  // Moves what libvterm's keyboard has produced into to_child_.
+  void CollectKeyboard();
+  // Sends to_child_ whole, reading the program's output while it waits.
   void FlushKeyboard();
 
   VTerm* vt_ = nullptr;
@@ -138,6 +147,8 @@ class TerminalSession {
   int start_rows_ = 0, start_columns_ = 0;  // 0: the size of libvterm
   std::vector<std::string> unset_;
   std::string raw_output_;
+  std::string to_child_;  // keys not yet written to the master
+  bool sending_ = false;
   std::string slave_name_;
 
   friend int OnTermProp(VTermProp prop, VTermValue* val, void* user);

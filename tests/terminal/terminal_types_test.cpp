@@ -227,7 +227,7 @@ TEST(TerminalDumb, AfterAStopAndContinueTheKeysStayInert) {
   t.Type("n\r");
   ASSERT_TRUE(t.WaitForText("(Range: 1-2)\n:")) << t.ScreenText();
   t.Signal(SIGSTOP);
-  t.Pump(50);
+  ASSERT_TRUE(t.WaitFor([&] { return t.ProgramStopped(); }));
   ASSERT_TRUE(t.SetLineModes(TerminalSession::StartModes()));
   size_t before = t.RawOutput().size();
   t.Signal(SIGCONT);
@@ -270,8 +270,11 @@ TEST(TerminalDumb, StartedInTheBackgroundTakesTheForegroundModes) {
   EXPECT_TRUE((modes.c_lflag & ICANON) && (modes.c_lflag & ECHO)) << "the modes of the shell's line editor";
   EXPECT_FALSE(modes.c_iflag & IXON);
   EXPECT_EQ(modes.c_cc[VQUIT], _POSIX_VDISABLE);
+  // The line discipline echoes the key at once; had the run taken it
+  // without waiting for Enter, the next prompt would follow the echo.
+  size_t typed_at = t.RawOutput().size();
   t.Type("n");
-  t.Pump(100);
+  ASSERT_TRUE(t.WaitFor([&] { return t.RawOutput().find('n', typed_at) != std::string::npos; })) << t.ScreenText();
   EXPECT_EQ(t.ScreenText().find("(Range: 1-2)"), std::string::npos) << "a key was taken before Enter";
   t.Type("\r");
   ASSERT_TRUE(t.WaitForText("(Range: 1-2)")) << t.ScreenText();
@@ -334,7 +337,7 @@ TEST(TerminalSize, TooSmallShowsANoticeThenTheViewWithTheTypedText) {
   ASSERT_TRUE(t.WaitForText("XFERBY needs a terminal of 80 x 24.\nThis one is 40 x 10.")) << t.ScreenText();
   EXPECT_EQ(t.ScreenText().find("═"), std::string::npos) << "the clipped view is still there";
   t.Type("hn");  // keys go on underneath
-  t.Pump(100);
+  ASSERT_TRUE(t.WaitFor([&] { return t.KeysUnread() == 0; })) << "the run read no key under the notice";
   t.Resize(25, 80);
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(1) == kTopBorder; })) << t.ScreenText();
   ASSERT_TRUE(FieldIs(t, "JOHN")) << t.Row(11);
@@ -358,12 +361,12 @@ TEST(TerminalSize, ResizedWhileStoppedIsSeenOnContinue) {
   ASSERT_TRUE(bbs.Start(t));
   ASSERT_TRUE(HandleTyped(t, "jo")) << t.ScreenText();
   t.Signal(SIGSTOP);
-  t.Pump(50);
+  ASSERT_TRUE(t.WaitFor([&] { return t.ProgramStopped(); }));
   t.Resize(10, 40);
   t.Signal(SIGCONT);
   ASSERT_TRUE(t.WaitForText("XFERBY needs a terminal of 80 x 24.\nThis one is 40 x 10.", 3000)) << t.ScreenText();
   t.Signal(SIGSTOP);
-  t.Pump(50);
+  ASSERT_TRUE(t.WaitFor([&] { return t.ProgramStopped(); }));
   t.Resize(25, 80);
   t.Signal(SIGCONT);
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(1) == kTopBorder; }, 3000)) << t.ScreenText();
@@ -381,10 +384,13 @@ TEST(TerminalSize, HugeSizesAreClampedAndTheRunEndsCleanly) {
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t));
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(8).starts_with(kChoicePrompt); }));
+  // Each resize is drawn anew; the wait is for that drawing to come.
+  size_t before = t.RawOutput().size();
   t.ResizeTerminalOnly(32768, 80);
-  t.Pump(300);
+  EXPECT_TRUE(t.WaitFor([&] { return t.RawOutput().size() > before; }, 5000)) << "nothing drawn after the resize";
+  before = t.RawOutput().size();
   t.ResizeTerminalOnly(10000, 10000);
-  t.Pump(300);
+  EXPECT_TRUE(t.WaitFor([&] { return t.RawOutput().size() > before; }, 5000)) << "nothing drawn after the resize";
   t.Type("h");
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(11).starts_with(": "); })) << t.ScreenText();
   EXPECT_EQ(t.Row(1), kTopBorder);
