@@ -43,6 +43,12 @@ std::string XferstatBinary() {
   return path != nullptr ? path : (std::filesystem::path(XferbyBinary()).parent_path() / "xferstat").string();
 }
 
+std::string ShellQuoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
 std::string MakeTempDir() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/xferby-test-XXXXXX";

@@ -37,6 +37,8 @@ std::string XferbyBinary();
 // the xferby binary.
 std::string XferstatBinary();
 ProcessResult RunProcess(const std::string& program, const ProcessOptions& options);
+// `text` as one word for sh, whatever it holds (blanks, quotes).
+std::string ShellQuoted(const std::string& text);
 // A fresh empty directory under the system's temporary directory.
 std::string MakeTempDir();
 // Reads a whole host file ("" when missing).

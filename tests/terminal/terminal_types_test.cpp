@@ -261,7 +261,7 @@ TEST(TerminalDumb, StartedInTheBackgroundTakesTheForegroundModes) {
   ASSERT_TRUE(t.WaitForText("sh>")) << t.ScreenText();
   // The shell's line editor holds the terminal while the run starts; with
   // `set -b` the shell says at once that the run has stopped.
-  t.Type("set -b; '" + XferbyBinary() + "' 'C:\\BBS' &\r");
+  t.Type("set -b; " + ShellQuoted(XferbyBinary()) + " 'C:\\BBS' &\r");
   ASSERT_TRUE(t.WaitForText("Stopped")) << t.ScreenText();
   t.Type("fg\r");
   ASSERT_TRUE(t.WaitForText("(H/N)?")) << t.ScreenText();
@@ -300,7 +300,7 @@ TEST(TerminalBackground, KilledWhileStoppedEnds) {
   SmallBbs bbs;
   TerminalSession t;
   ASSERT_TRUE(StartShell(t, bbs, "xterm-256color")) << t.ScreenText();
-  t.Type("set -b; '" + XferbyBinary() + "' 'C:\\BBS' &\r");
+  t.Type("set -b; " + ShellQuoted(XferbyBinary()) + " 'C:\\BBS' &\r");
   ASSERT_TRUE(t.WaitForText("Stopped")) << t.ScreenText();
   // The shell's own notice of how the job ended (set -b prints it at once);
   // a `wait` typed after the kill can still find the job marked stopped.
@@ -320,7 +320,7 @@ TEST(TerminalBackground, LeftInTheBackgroundWithoutJobControlEndsAtOnce) {
   ASSERT_TRUE(StartShell(t, bbs, "xterm-256color")) << t.ScreenText();
   // The pause lets the interactive shell take the terminal back first.
   std::ofstream(bbs.root + "/background.sh")
-      << "(sleep 0.5; '" << XferbyBinary() << "' 'C:\\BBS' </dev/tty >/dev/null; echo code=$?) &\n";
+      << "(sleep 0.5; " << ShellQuoted(XferbyBinary()) << " 'C:\\BBS' </dev/tty >/dev/null; echo code=$?) &\n";
   t.Type("bash background.sh\r");
   EXPECT_TRUE(t.WaitForText("code=255", 5000)) << t.ScreenText();
   EXPECT_EQ(t.ScreenText().find("═"), std::string::npos) << "the live view was drawn:\n" << t.ScreenText();
