@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -7,6 +8,10 @@
 
 bool StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+bool StandardOutputIsPipe() {
+  struct stat st {};
+  return ::fstat(STDOUT_FILENO, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+}
 void WriteStandardError(std::string_view text) { WriteAllToDescriptor(STDERR_FILENO, text.data(), text.size()); }
 int WriteStandardOutput(const char* data, size_t size) { return WriteAllToDescriptor(STDOUT_FILENO, data, size); }
 const char* EnvironmentValue(const char* name) { return std::getenv(name); }

@@ -63,6 +63,8 @@ std::vector<EntryFixture> TextListing() {
   return {
       {"FAQ.TXT", "Frequently asked questions", 12, "SYSOP"},
       {"RULES.TXT", "Board rules", 3, "Sysop"},
+      // The same name as in New Uploads: the one file name found twice.
+      {"README.TXT", "Read me first: the copy kept with the text files", 2, "Sysop"},
   };
 }
 

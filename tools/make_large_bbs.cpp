@@ -6,8 +6,10 @@
 // listings). With `lower`, every name on disk is in lower case
 // (c/files/area0001.dir), as on a host copied over with lower-cased names,
 // while FBOARDS.DAT names them in upper case as before. One entry in a hundred is by Sam Spade, the uploader the
-// benchmark searches for (typed as SAM SPADE). The content is the same on
-// every run. A stamp file written last records what DIR holds, so a second
+// benchmark searches for (typed as SAM SPADE). One entry in 250 has the
+// same name in each area of a pair (areas 0 and 1, 2 and 3, ...), as a file
+// uploaded to two areas, so the host has duplicates. The content is the
+// same on every run. A stamp file written last records what DIR holds, so a second
 // call with the same counts leaves the files alone.
 
 #include <cstdint>
@@ -25,6 +27,7 @@ namespace {
 
 constexpr int kAreasPerGroup = 50;
 constexpr int kMatchEvery = 100;  // one entry in a hundred is the searched uploader's
+constexpr int kRepeatEvery = 250;  // one entry in 250 shares its name with the other area of its pair
 
 const char* const kSearchedUploader = "Sam Spade";
 
@@ -83,6 +86,7 @@ std::string ListingBytes(int area, int entries, Sequence& seq) {
     entry.file_name = Number(area, 3) + Number(i, 4);
     entry.file_name.insert(0, 1, 'F');
     entry.file_name += kExtensions[seq.Below(6)];
+    if (i % kRepeatEvery == kRepeatEvery / 2) entry.file_name = "F" + Number(area & ~1, 3) + Number(i, 4) + ".ZIP";
     entry.description = Description(seq);
     entry.blocks = static_cast<uint16_t>(1 + seq.Below(65535));
     entry.uploader = (i % kMatchEvery == kMatchEvery / 3) ? kSearchedUploader
@@ -112,7 +116,9 @@ std::string AreaListBytes(int areas) {
 }
 
 std::string StampText(int areas, int entries, bool lower) {
-  return "areas " + std::to_string(areas) + " entries " + std::to_string(entries) + (lower ? " lower" : "") + "\n";
+  // "names 2": the hosts with repeated names; an older host is written anew.
+  return "areas " + std::to_string(areas) + " entries " + std::to_string(entries) + (lower ? " lower" : "") +
+         " names 2\n";
 }
 
 std::string OnDisk(std::string name, bool lower) {
@@ -139,13 +145,26 @@ bool ParseCount(const char* text, int* value) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: make_large_bbs DIR [AREAS ENTRIES_PER_AREA [lower]]\n"
+    "Writes a generated host under DIR (drive C: is DIR/c; STATUS.DAT and\n"
+    "FBOARDS.DAT in C:\\BBS\\, listings in C:\\FILES\\): by default 500 areas of\n"
+    "2000 entries. One entry in 100 is by Sam Spade; one in 250 has its name\n"
+    "twice, in each area of a pair. With `lower`, the names on disk are in\n"
+    "lower case. A second call with the same counts leaves DIR alone.\n";
+
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   int areas = 500;
   int entries = 2000;
   const bool lower = argc == 5 && std::string(argv[4]) == "lower";
-  if ((argc != 2 && argc != 4 && !lower) ||
+  // A DIR that looks like an option is a mistyped option, not a host to write.
+  if ((argc != 2 && argc != 4 && !lower) || argv[1][0] == '-' ||
       (argc >= 4 && (!ParseCount(argv[2], &areas) || !ParseCount(argv[3], &entries)))) {
-    std::fprintf(stderr, "usage: make_large_bbs DIR [AREAS ENTRIES_PER_AREA [lower]]\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const std::string dir = argv[1];

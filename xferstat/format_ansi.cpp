@@ -38,11 +38,12 @@ class AnsiFormat : public ReportFormat {
   explicit AnsiFormat(const FormatContext& context) : out_(*context.out) {}
 
   void Begin(const Query& query) override {
+    view_ = query.view;
     Text head;
     switch (query.view) {
       case View::Files: AppendReportHeader(head, Uploaders(query)); break;
       case View::Top: {
-        Text title = query.top_count == 0 ? Text("Uploaders") : "Top " + NumberToText(query.top_count) + " Uploaders";
+        Text title = query.top_count == 0 ? Text("Uploaders") : "Top " + NumberToText(query.top_count) + (query.top_count == 1 ? " Uploader" : " Uploaders");
         AppendReportHeaderTitled(head, title + (query.by == TopMeasure::Files ? " By Files" : " By Bytes"));
         Columns(head, Text("Rank ") + PadText("Uploader", 36, false) + "  Files       Bytes Areas",
                 Text(4, '-') + " " + Text(36, '-') + " " + Text(6, '-') + " " + Text(11, '-') + " " + Text(5, '-'));
@@ -110,6 +111,13 @@ class AnsiFormat : public ReportFormat {
 
   void End(const Summary& summary) override {
     Text tail;
+    if (view_ == View::Dupes && summary.rows == 0) {
+      Line(tail, "");
+      Line(tail, kLabelColour + Text("No file name occurs more than once."));
+      Line(tail, "");
+      out_.Put(tail);
+      return;
+    }
     AppendTotalsBlock(tail, summary.total_files, summary.total_bytes);
     out_.Put(tail);
   }
@@ -122,6 +130,7 @@ class AnsiFormat : public ReportFormat {
   }
 
   OutputStream& out_;
+  View view_ = View::Files;
   Text heading_;
   bool section_started_ = false;
   Text lines_;

@@ -1,5 +1,6 @@
 // csv: RFC 4180 in UTF-8: a header row, CR LF line ends, a field quoted
-// when it holds a quote, a comma, CR or LF, its quotes doubled.
+// when it holds a quote, a comma, CR or LF, its quotes doubled. A text cell
+// that a spreadsheet would take for a formula gets a leading apostrophe.
 
 #include "xferstat/formats.h"
 #include "xferstat/host_text.h"
@@ -36,7 +37,8 @@ class CsvFormat : public ReportFormat {
     Utf8("");
     Utf8("");
     Utf8("");
-    Field(HostText(area.listing) + ": " + AreaStatusName(status));
+    std::string problem = HostText(area.listing) + ": " + AreaStatusName(status);
+    Field(StartsLikeAFormula(problem) ? "'" + problem : problem);
     EndRow();
   }
 
@@ -85,9 +87,15 @@ class CsvFormat : public ReportFormat {
   void Host(std::string_view cp437) {
     text_.clear();
     AppendHostText(text_, cp437);
+    if (StartsLikeAFormula(text_)) text_.insert(0, 1, '\'');
     Field(text_);
   }
   void Utf8(std::string_view utf8) { Field(utf8); }
+  // Spreadsheets run a cell that begins with one of these as a formula
+  // (TAB and CR too, after they trim it); callers type descriptions.
+  static bool StartsLikeAFormula(std::string_view text) {
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+  }
   void Number(int64_t n) { Field(std::to_string(n)); }
   void Field(std::string_view utf8) {
     if (fields_++ > 0) row_ += ',';

@@ -38,6 +38,7 @@ class TextFormat : public ReportFormat {
       : out_(*context.out), c_(context.colour ? kColours : kPlain), glyphs_(context.terminal_glyphs) {}
 
   void Begin(const Query& query) override {
+    view_ = query.view;
     Put(c_.heading + Local(query.description) + c_.reset + "\n");
     switch (query.view) {
       case View::Files: break;
@@ -115,6 +116,10 @@ class TextFormat : public ReportFormat {
   }
 
   void End(const Summary& summary) override {
+    if (view_ == View::Dupes && summary.rows == 0) {
+      Put("\nNo file name occurs more than once.\n");
+      return;
+    }
     Put("\n" + std::string(c_.heading) + "Total: " + Counts(summary.total_files, summary.total_bytes) + c_.reset +
         "\n");
   }
@@ -152,6 +157,7 @@ class TextFormat : public ReportFormat {
   void Put(const std::string& text) { out_.Put(text); }
 
   OutputStream& out_;
+  View view_ = View::Files;
   Palette c_;
   const GlyphEncoding* glyphs_;
   std::string line_;  // reused from line to line

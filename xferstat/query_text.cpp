@@ -22,7 +22,7 @@ std::string DescribeQuery(const Options& o, const Selection& s) {
   switch (o.view) {
     case View::Files: text = "Files uploaded"; break;
     case View::Top:
-      text = o.top_count == 0 ? "Uploaders ranked by " : "Top " + std::to_string(o.top_count) + " uploaders by ";
+      text = o.top_count == 0 ? "Uploaders ranked by " : "Top " + std::to_string(o.top_count) + (o.top_count == 1 ? " uploader by " : " uploaders by ");
       text += o.by == TopMeasure::Files ? "files" : "bytes";
       text += ", of files uploaded";
       break;

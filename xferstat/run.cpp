@@ -229,7 +229,9 @@ int RunXferstat(const Options& o, OutputStream* capture) {
       return Fail(o.output + ": cannot be created (" + Reason(err) + ")");
   }
   ProgressLine progress;
-  progress.enabled = !o.quiet && StandardErrorIsTerminal();
+  // A pager reading standard output shares the terminal with standard
+  // error: a line drawn and erased there would garble its screen.
+  progress.enabled = !o.quiet && StandardErrorIsTerminal() && (to_file || capture != nullptr || !StandardOutputIsPipe());
   if (progress.enabled) CleanUpOnEndingSignals();  // a signal then erases the line first
   ProgressLine* shares_terminal = !to_file && StandardOutputIsTerminal() ? &progress : nullptr;
   OutputStream own(to_file ? WriteToReplacement : WriteToStandardOutput,

@@ -50,8 +50,6 @@ class DupesView : public ViewObserver {
     int32_t& uploader_index = uploaders_.For(uploader, KeyHash(uploader));
     if (uploader_index == 0) uploader_index = static_cast<int32_t>(uploaders_.entries().size());
     const Place place{static_cast<int32_t>(areas_.size() - 1), uploader_index - 1, EntryBytes(entry)};
-    summary_.total_files += 1;
-    summary_.total_bytes += place.bytes;
     Text name = EntryNameKey(entry);
     NameRecord& record = names_.For(name, KeyHash(name));
     if (record.first.area < 0) {
@@ -79,6 +77,11 @@ class DupesView : public ViewObserver {
       Add(group, kv->second.first);
       for (int32_t i = kv->second.more_first; i >= 0; i = more_[static_cast<size_t>(i)].next)
         Add(group, more_[static_cast<size_t>(i)].place);
+      // The totals are those of the duplicated entries alone.
+      for (const DupePlace& p : group.places) {
+        summary_.total_files += 1;
+        summary_.total_bytes += p.bytes;
+      }
       format_.DupeFound(group);
     }
     summary_.rows = static_cast<int64_t>(found.size());

@@ -160,18 +160,18 @@ class BrowserCheck : public testing::Test {
   bool started_ = false;
 };
 
-// The demo BBS of `make run`: 14 selected files in 6 areas shown (one of
-// them missing), 4 uploader keys, 7 areas, no name twice.
+// The demo BBS of `make run`: 15 selected files in 6 areas shown (one of
+// them missing), 4 uploader keys, 7 areas, one name twice.
 TEST_F(BrowserCheck, DemoBbsPagesOfEveryView) {
   const std::string root = MakeTempDir();
   ProcessOptions writer;
   writer.args = {root};
   ASSERT_EQ(RunProcess(DEMO_WRITER_BINARY, writer).exit_code, 0);
   const ExpectedPage pages[] = {
-      {"demo-files", {}, 14, 6, 1, {"New Uploads", "PKZ204G.EXE", "The archiver everybody uses"}},
+      {"demo-files", {}, 15, 6, 1, {"New Uploads", "PKZ204G.EXE", "The archiver everybody uses"}},
       {"demo-top", {"--top", "0"}, 4, 8, 2, {"JOHN DOE", "SYSOP"}},
       {"demo-areas", {"--areas"}, 7, 7, 1, {"CD-ROM Shelf", "missing", "skipped"}},
-      {"demo-dupes", {"--dupes"}, 0, 0, 0, {"No file name occurs more than once."}},
+      {"demo-dupes", {"--dupes"}, 2, 0, 0, {"README.TXT", "Text Files"}},
   };
   for (const ExpectedPage& page : pages) CheckPage(root + "/c", page);
 }

@@ -103,10 +103,28 @@ TEST(XferstatProgress, IsGoneBeforeTheReportReachesTheTerminal) {
   EXPECT_EQ(raw.find("Reading ", report), std::string::npos) << "the progress line was drawn into the report";
 }
 
+// Standard output on a pipe (a pager, `| less`) may be drawn on the same
+// terminal as standard error: no progress line is drawn there at all.
+TEST(XferstatProgress, IsNotDrawnWhenStandardOutputIsAPipe) {
+  std::string root = MakeTempDir();
+  StatusFixture status{"C:\\BBS\\", "C:\\BBS\\", "C:\\BBS\\DATA\\", 0};
+  WriteHostFile(root + "/c/BBS/STATUS.DAT", StatusRecordBytes(status));
+  WriteHostFile(root + "/c/BBS/DATA/FBOARDS.DAT", AreaListBytes({{"Many", "MANY", "C:\\BBS\\DATA\\"}}));
+  std::vector<EntryFixture> entries(500, EntryFixture{"F.ZIP", "d", 1, "JOHN DOE"});
+  WriteHostFile(root + "/c/BBS/DATA/MANY.DIR", ListingBytes(entries));
+  TerminalSession t;
+  ASSERT_TRUE(t.Start("/bin/sh", {"-c", "\"$0\" \"$@\" | cat", XferstatBinary(), "--top", "1", "C:\\BBS"},
+                      {{"XFERBY_DRIVE_C", root + "/c"}}, root));
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_NE(t.RawOutput().find("JOHN DOE"), std::string::npos) << t.RawOutput();
+  EXPECT_EQ(t.RawOutput().find("Reading "), std::string::npos) << "a progress line was drawn beside a pipe";
+}
+
 // A signal that ends the run while the progress line stands erases it
-// first, so the shell's next prompt does not follow a stale line. Standard
-// output is a FIFO that is never read: the run cannot finish before the
-// signal comes.
+// first, so the shell's next prompt does not follow a stale line. The
+// output is a FIFO named by -o that is never read: the run cannot finish
+// before the signal comes.
 class XferstatProgressEnd : public testing::TestWithParam<int> {};
 
 TEST_P(XferstatProgressEnd, IsErasedByASignalThatEndsTheRun) {
@@ -122,7 +140,7 @@ TEST_P(XferstatProgressEnd, IsErasedByASignalThatEndsTheRun) {
   int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // held open, never read
   ASSERT_GE(reader, 0);
   TerminalSession t;
-  ASSERT_TRUE(t.Start("/bin/sh", {"-c", "exec \"$0\" \"$@\" >\"$OUT\"", XferstatBinary(), "-f", "jsonl", "C:\\BBS"},
+  ASSERT_TRUE(t.Start("/bin/sh", {"-c", "exec \"$0\" \"$@\" -o \"$OUT\"", XferstatBinary(), "-f", "jsonl", "C:\\BBS"},
                       {{"XFERBY_DRIVE_C", root + "/c"}, {"OUT", fifo}}, root));
   ASSERT_TRUE(t.WaitForText("Reading Many"));
   t.Signal(GetParam());

@@ -242,7 +242,7 @@ const std::vector<OutputCase>& Cases() {
            "  Group #0 Area #0 Uploads                                         JANE                            384\n"
            "  Group #1 Area #0 Games                                           BOB                             256\n"
            "\n"
-           "Total: 6 files, 1792 bytes\n"
+           "Total: 3 files, 896 bytes\n"
         },
         {"DupesAnsi", {"--dupes", "-f", "ansi"}, false, 0,
            "\r\n"
@@ -258,24 +258,32 @@ const std::vector<OutputCase>& Cases() {
            "\r\n"
            "\x1b" "[32mTotal  Statistics\x1b" "[0m\r\n"
            "\x1b" "[32m-----------------\x1b" "[0m\r\n"
-           "\x1b" "[1;33mFiles\x1b" "[0;31m: \x1b" "[32m         6\x1b" "[0m\r\n"
-           "\x1b" "[1;33mBytes\x1b" "[0;31m: \x1b" "[32m      1792\x1b" "[0m\r\n"
+           "\x1b" "[1;33mFiles\x1b" "[0;31m: \x1b" "[32m         3\x1b" "[0m\r\n"
+           "\x1b" "[1;33mBytes\x1b" "[0;31m: \x1b" "[32m       896\x1b" "[0m\r\n"
            "\r\n"
         },
         {"DupesJson", {"--dupes", "-f", "json"}, false, 0,
            "{\"version\":1,\"view\":\"dupes\",\"query\":\"File names found more than once, among the files uploaded by anyone\",\"dupes\":[\n"
            "{\"name\":\"A.ZIP\",\"places\":[{\"group\":0,\"number\":0,\"title\":\"Uploads\",\"uploader\":\"JOHN DOE\",\"bytes\":256},{\"group\":0,\"number\":0,\"title\":\"Uploads\",\"uploader\":\"JANE\",\"bytes\":384},{\"group\":1,\"number\":0,\"title\":\"Games\",\"uploader\":\"BOB\",\"bytes\":256}]}\n"
-           "],\"total_files\":6,\"total_bytes\":1792}\n"
+           "],\"total_files\":3,\"total_bytes\":896}\n"
         },
         {"DupesJsonl", {"--dupes", "-f", "jsonl"}, false, 0,
            "{\"type\":\"dupe\",\"name\":\"A.ZIP\",\"places\":[{\"group\":0,\"number\":0,\"title\":\"Uploads\",\"uploader\":\"JOHN DOE\",\"bytes\":256},{\"group\":0,\"number\":0,\"title\":\"Uploads\",\"uploader\":\"JANE\",\"bytes\":384},{\"group\":1,\"number\":0,\"title\":\"Games\",\"uploader\":\"BOB\",\"bytes\":256}]}\n"
-           "{\"type\":\"summary\",\"version\":1,\"view\":\"dupes\",\"total_files\":6,\"total_bytes\":1792}\n"
+           "{\"type\":\"summary\",\"version\":1,\"view\":\"dupes\",\"total_files\":3,\"total_bytes\":896}\n"
         },
         {"DupesCsv", {"--dupes", "-f", "csv"}, false, 0,
            "name,group,area,title,uploader,bytes\r\n"
            "A.ZIP,0,0,Uploads,JOHN DOE,256\r\n"
            "A.ZIP,0,0,Uploads,JANE,384\r\n"
            "A.ZIP,1,0,Games,BOB,256\r\n"
+        },
+        {"DupesNoneText", {"--dupes", "-g", "1"}, false, 1,
+           "File names found more than once, among the files uploaded by anyone, in group 1\n"
+           "\n"
+           "No file name occurs more than once.\n"
+        },
+        {"DupesNoneJsonl", {"--dupes", "-g", "1", "-f", "jsonl"}, false, 1,
+           "{\"type\":\"summary\",\"version\":1,\"view\":\"dupes\",\"total_files\":0,\"total_bytes\":0}\n"
         },
         {"FilesIncludeSkipped", {"--include-skipped", "-f", "csv"}, false, 0,
            "group,area,title,file,bytes,uploader,description\r\n"

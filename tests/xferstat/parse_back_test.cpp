@@ -115,6 +115,27 @@ TEST(XferstatParseBack, CsvGivesEveryFieldBack) {
   }
 }
 
+// Text a caller typed that a spreadsheet would run as a formula comes back
+// with one leading apostrophe and otherwise whole; numbers stay numbers.
+TEST(XferstatParseBack, CsvTextCellsNeverStartAFormula) {
+  auto add_host = [](MemoryFileSystem& fs) {
+    AddStatus(fs);
+    fs.AddFile("C:\\BBS\\DATA\\FBOARDS.DAT", AreaListBytes({{"=1+1", "F", "C:\\F\\", 0, 0}}));
+    fs.AddFile("C:\\F\\F.DIR", ListingBytes({{"=SUM(1).ZIP", "=HYPERLINK(\"http://evil\",\"click\")", 1, "+CMD"},
+                                              {"-2.TXT", "@A1", 2, "plain"},
+                                              {"OK.TXT", "a=b, -c", 3, "-"}}));
+  };
+  std::vector<std::vector<std::string>> rows;
+  ASSERT_TRUE(ReadCsv(RunQuietOn(add_host, {"-f", "csv"}), &rows));
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"0", "0", "'=1+1", "'=SUM(1).ZIP", "128", "'+CMD",
+                                               "'=HYPERLINK(\"http://evil\",\"click\")"}));
+  EXPECT_EQ(rows[2], (std::vector<std::string>{"0", "0", "'=1+1", "'-2.TXT", "256", "plain", "'@A1"}));
+  EXPECT_EQ(rows[3], (std::vector<std::string>{"0", "0", "'=1+1", "OK.TXT", "384", "'-", "a=b, -c"}));
+  ASSERT_TRUE(ReadCsv(RunQuietOn(add_host, {"-f", "csv", "--top", "0"}), &rows));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "'-", "1", "384", "1"}));
+}
+
 TEST(XferstatParseBack, TextAndCsvHoldNoControlByteFromTheHost) {
   for (const char* format : {"text", "csv", "json", "jsonl"}) {
     std::string out = RunHostile({"-f", format});
