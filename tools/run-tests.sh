@@ -11,6 +11,7 @@ echo "Testing $build ($(cd "$build" && ctest -N | sed -n 's/^Total Tests: //p') 
 (cd "$build" && ctest --output-on-failure -j"$jobs") >"$log" 2>&1
 code=$?
 # Leave out the lines of tests that started or passed; keep the rest.
-grep -v -E '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$|^Test project ' "$log" | sed '/^$/N;/^\n$/D'
+grep -v -E '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$|^Test project ' "$log" |
+  sed -E 's/ \.{4,}/ .../; /^$/N; /^\n$/D'
 [ $code -eq 0 ] || echo "The whole log: $log"
 exit $code
