@@ -318,9 +318,11 @@ TEST(TerminalBackground, LeftInTheBackgroundWithoutJobControlEndsAtOnce) {
   SmallBbs bbs;
   TerminalSession t;
   ASSERT_TRUE(StartShell(t, bbs, "xterm-256color")) << t.ScreenText();
-  // The pause lets the interactive shell take the terminal back first.
+  // The run waits until the interactive shell has taken the terminal back
+  // (the terminal's foreground group is no longer the run's own).
   std::ofstream(bbs.root + "/background.sh")
-      << "(sleep 0.5; " << ShellQuoted(XferbyBinary()) << " 'C:\\BBS' </dev/tty >/dev/null; echo code=$?) &\n";
+      << "(while ps -o tpgid=,pgid= -p $BASHPID | awk '{ exit $1 != $2 }'; do sleep 0.05; done; "
+      << ShellQuoted(XferbyBinary()) << " 'C:\\BBS' </dev/tty >/dev/null; echo code=$?) &\n";
   t.Type("bash background.sh\r");
   EXPECT_TRUE(t.WaitForText("code=255", 5000)) << t.ScreenText();
   EXPECT_EQ(t.ScreenText().find("═"), std::string::npos) << "the live view was drawn:\n" << t.ScreenText();
