@@ -1,3 +1,4 @@
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,4 +15,8 @@ bool StandardOutputIsPipe() {
 }
 void WriteStandardError(std::string_view text) { WriteAllToDescriptor(STDERR_FILENO, text.data(), text.size()); }
 int WriteStandardOutput(const char* data, size_t size) { return WriteAllToDescriptor(STDOUT_FILENO, data, size); }
+int StandardOutputColumns() {
+  struct winsize size {};
+  return ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
 const char* EnvironmentValue(const char* name) { return std::getenv(name); }

@@ -83,6 +83,17 @@ CommandLineEnd ParseCommandLine(int argc, const char* const* argv, Options* opti
       ->type_name("auto|always|never")
       ->check(CLI::IsMember({"auto", "always", "never"}));
   app.add_option("--title", o.title, "the heading of the web page")->type_name("TEXT");
+  app.add_option("--width", o.width, "text layout width (0 = one record a line, nothing cut)")
+      ->type_name("N")
+      ->check([](const std::string& text) {
+        int n = -1;
+        if (!text.empty() && text.size() <= 4 && text.find_first_not_of("0123456789") == std::string::npos)
+          n = std::stoi(text);
+        return n == 0 || (n >= kLeastWidth && n <= kMostWidth)
+                   ? std::string()
+                   : "expected 0 (no limit) or a number of columns from " + std::to_string(kLeastWidth) + " to " +
+                         std::to_string(kMostWidth) + "; got '" + text + "'";
+      });
   app.add_flag("-q,--quiet", o.quiet, "no progress line and no warnings on standard error");
 
   try {

@@ -1,15 +1,31 @@
 // ansi: code page 437 bytes with the report's colours and CR LF, the form
-// of a bulletin screen. The files view is the report itself: for one
-// uploader it is byte for byte the XFERBY.TXT of that uploader.
+// of a bulletin screen: no line shows more than 79 characters, so a screen
+// of 80 columns never wraps one. The files view is the report itself: for
+// one uploader it is byte for byte the XFERBY.TXT of that uploader (whose
+// continuation line of a long description is the one line xferby writes);
+// for any other query a long description's rest is wrapped again under its
+// column.
+
+#include <algorithm>
 
 #include "platform/dos_path.h"
 #include "report/area_heading.h"
+#include "report/description_wrap.h"
 #include "report/listing_short_name.h"
 #include "report/report_colours.h"
 #include "report/report_text.h"
+#include "xferstat/column_text.h"
 #include "xferstat/formats.h"
 
 namespace {
+
+constexpr size_t kScreenColumns = 79;  // visible characters of a bulletin line
+constexpr size_t kDescriptionColumn = 56;
+constexpr size_t kContinuationIndent = 20;
+
+// A trailing blank of a name, shown as a blank on red so that names that
+// differ only by it can be told apart; the name's colour goes on after it.
+constexpr const char* kMarkedBlank = "\x1b[41m \x1b[40m";
 
 // Whom the files view's header names: the one uploader asked for, or each
 // selector in turn.
@@ -20,11 +36,60 @@ Text Uploaders(const Query& query) {
   return who.empty() ? Text("Everyone") : who;
 }
 
-Text Cell(const Text& colour, const Text& text, int width, bool right) {
-  return colour + PadText(text, width, right);
+// One cell of a row: its colour, its visible text, and what follows the
+// text inside the cell (the marked blanks of a name) with its columns.
+struct Cell {
+  const char* colour;
+  Text text;
+  size_t width;
+  bool right = false;
+  Text marks = "";
+  size_t mark_columns = 0;
+};
+
+Cell Num(int64_t n, size_t width) { return {kNumberColour, NumberToText(n), width, true}; }
+
+// A name with its trailing blanks marked.
+Cell Key(const Text& key, size_t width) {
+  const size_t blanks = TrailingBlanks(key);
+  Cell cell{kLabelColour, key.substr(0, key.size() - blanks), width};
+  for (size_t i = 0; i < blanks; ++i) cell.marks += kMarkedBlank;
+  cell.mark_columns = blanks;
+  return cell;
 }
 
-Text Num(int64_t n, int width) { return Cell(kNumberColour, NumberToText(n), width, true); }
+// The cells joined by blanks, reset at the end. When they do not fit the
+// screen, the cell `elastic` gives up its padding and then its end.
+Text Row(std::vector<Cell> cells, size_t elastic) {
+  size_t columns = cells.size() - 1;
+  for (const Cell& c : cells) columns += std::max(c.width, c.text.size() + c.mark_columns);
+  Cell& e = cells[elastic];
+  if (columns > kScreenColumns) {
+    size_t over = columns - kScreenColumns;
+    const size_t own = e.text.size() + e.mark_columns;
+    const size_t padding = e.width > own ? e.width - own : 0;
+    const size_t from_padding = std::min(over, padding);
+    e.width -= from_padding;
+    over -= from_padding;
+    if (over > 0) {
+      e.text.resize(e.text.size() - std::min(over, e.text.size()));
+      e.width = e.text.size() + e.mark_columns;
+    }
+  }
+  Text line;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const Cell& c = cells[i];
+    if (i > 0) line += ' ';
+    line += c.colour;
+    const size_t own = c.text.size() + c.mark_columns;
+    const size_t pad = c.width > own ? c.width - own : 0;
+    if (c.right) line.append(pad, ' ');
+    line += c.text;
+    line += c.marks;
+    if (!c.right) line.append(pad, ' ');
+  }
+  return line;
+}
 
 // A coloured line, reset at its end; an empty one is the line end alone.
 void Line(Text& out, const Text& text) {
@@ -33,17 +98,48 @@ void Line(Text& out, const Text& text) {
   out += kLineEnd;
 }
 
+// The entry line as the report writes it; a continuation line that would
+// pass the screen's edge is wrapped again at blanks under its column.
+void AppendScreenEntryLine(Text& out, const FileRow& file) {
+  const size_t start = out.size();
+  AppendEntryLine(out, file.name, file.bytes, file.description);
+  const size_t second = out.find(kLineEnd, start) + 2;
+  if (second >= out.size()) return;  // one line
+  const Text lead = Text(kContinuationIndent, ' ') + kColon + kDescriptionColour;
+  const size_t rest_begin = second + lead.size();
+  const size_t rest_end = out.size() - std::char_traits<char>::length(kResetColour) - 2;
+  if (rest_end - rest_begin + kContinuationIndent + 1 <= kScreenColumns) return;
+  const Text rest = out.substr(rest_begin, rest_end - rest_begin);
+  out.resize(second);
+  for (std::string_view piece : WrapAtBlanks(rest, kDescriptionColumn, ColumnCount::Bytes)) {
+    out += lead;
+    out += piece;
+    out += kResetColour;
+    out += kLineEnd;
+  }
+}
+
 class AnsiFormat : public ReportFormat {
  public:
   explicit AnsiFormat(const FormatContext& context) : out_(*context.out) {}
 
   void Begin(const Query& query) override {
     view_ = query.view;
+    exact_report_ = query.one_uploader_report;
     Text head;
     switch (query.view) {
-      case View::Files: AppendReportHeader(head, Uploaders(query)); break;
+      case View::Files: {
+        Text who = Uploaders(query);
+        // "Files Uploaded By " and the colon after the names.
+        const size_t room = kScreenColumns - 19;
+        if (who.size() > room) who = who.substr(0, room - 3) + "...";
+        AppendReportHeader(head, who);
+        break;
+      }
       case View::Top: {
-        Text title = query.top_count == 0 ? Text("Uploaders") : "Top " + NumberToText(query.top_count) + (query.top_count == 1 ? " Uploader" : " Uploaders");
+        Text title = query.top_count == 0 ? Text("Uploaders")
+                                          : "Top " + NumberToText(query.top_count) +
+                                                (query.top_count == 1 ? " Uploader" : " Uploaders");
         AppendReportHeaderTitled(head, title + (query.by == TopMeasure::Files ? " By Files" : " By Bytes"));
         Columns(head, Text("Rank ") + PadText("Uploader", 36, false) + "  Files       Bytes Areas",
                 Text(4, '-') + " " + Text(36, '-') + " " + Text(6, '-') + " " + Text(11, '-') + " " + Text(5, '-'));
@@ -51,9 +147,11 @@ class AnsiFormat : public ReportFormat {
       }
       case View::Areas:
         AppendReportHeaderTitled(head, "File Areas");
-        Columns(head, Text("Grp  Area ") + PadText("Title", 39, false) + " Status     Entries  Files       Bytes Users",
-                Text(3, '-') + " " + Text(5, '-') + " " + Text(39, '-') + " " + Text(10, '-') + " " + Text(7, '-') +
-                    " " + Text(6, '-') + " " + Text(11, '-') + " " + Text(5, '-'));
+        Columns(head,
+                Text("Grp  Area ") + PadText("Title", kAreaTitleWidth, false) +
+                    " Status     Entries  Files       Bytes Users",
+                Text(3, '-') + " " + Text(5, '-') + " " + Text(kAreaTitleWidth, '-') + " " + Text(10, '-') + " " +
+                    Text(7, '-') + " " + Text(6, '-') + " " + Text(11, '-') + " " + Text(5, '-'));
         break;
       case View::Dupes: AppendReportHeaderTitled(head, "Files Found More Than Once"); break;
     }
@@ -71,7 +169,11 @@ class AnsiFormat : public ReportFormat {
       AppendHeadingBlock(lines_, heading_);
       section_started_ = true;
     }
-    AppendEntryLine(lines_, file.name, file.bytes, file.description);
+    if (exact_report_) {
+      AppendEntryLine(lines_, file.name, file.bytes, file.description);
+    } else {
+      AppendScreenEntryLine(lines_, file);
+    }
     out_.Put(lines_);
   }
 
@@ -85,17 +187,19 @@ class AnsiFormat : public ReportFormat {
 
   void UploaderRanked(const UploaderRow& row) override {
     lines_.clear();
-    Line(lines_, Num(row.rank, 4) + " " + Cell(kLabelColour, row.uploader, 36, false) + " " + Num(row.files, 6) +
-                     " " + Num(row.bytes, 11) + " " + Num(row.areas, 5));
+    marked_ = marked_ || TrailingBlanks(row.uploader) > 0;
+    Line(lines_, Row({Num(row.rank, 4), Key(row.uploader, 36), Num(row.files, 6), Num(row.bytes, 11),
+                      Num(row.areas, 5)},
+                     1));
     out_.Put(lines_);
   }
 
   void AreaListed(const AreaRow& row) override {
     lines_.clear();
-    Line(lines_, Num(row.area.group, 3) + " " + Num(row.area.number, 5) + " " +
-                     Cell(kLabelColour, row.area.title, 39, false) + " " +
-                     Cell(kDescriptionColour, AreaStatusName(row.status), 10, false) + " " + Num(row.entries, 7) +
-                     " " + Num(row.files, 6) + " " + Num(row.bytes, 11) + " " + Num(row.uploaders, 5));
+    Line(lines_, Row({Num(row.area.group, 3), Num(row.area.number, 5), {kLabelColour, row.area.title, kAreaTitleWidth},
+                      {kDescriptionColour, AreaStatusName(row.status), 10}, Num(row.entries, 7), Num(row.files, 6),
+                      Num(row.bytes, 11), Num(row.uploaders, 5)},
+                     2));
     out_.Put(lines_);
   }
 
@@ -103,9 +207,17 @@ class AnsiFormat : public ReportFormat {
     lines_.clear();
     Line(lines_, "");
     Line(lines_, kLabelColour + dupe.name);
-    for (const DupePlace& p : dupe.places)
-      Line(lines_, "  " + Cell(kDescriptionColour, AreaHeading(p.area.group, p.area.number, p.area.title), 63, false) +
-                       " " + Cell(kLabelColour, p.uploader, 36, false) + " " + Num(p.bytes, 7));
+    for (const DupePlace& p : dupe.places) {
+      marked_ = marked_ || TrailingBlanks(p.uploader) > 0;
+      // The name keeps its room; the heading gives up what a long one needs.
+      Cell key = Key(p.uploader, kDupeUploaderWidth);
+      const size_t key_columns = std::max(key.width, key.text.size() + key.mark_columns);
+      const size_t heading = kScreenColumns - 2 - 1 - key_columns - 1 - 7;
+      Line(lines_, "  " + Row({{kDescriptionColour, AreaHeading(p.area.group, p.area.number, p.area.title).substr(0, heading),
+                                heading},
+                               key, Num(p.bytes, 7)},
+                              0));
+    }
     out_.Put(lines_);
   }
 
@@ -119,10 +231,17 @@ class AnsiFormat : public ReportFormat {
       return;
     }
     AppendTotalsBlock(tail, summary.total_files, summary.total_bytes);
+    if (marked_) {
+      Line(tail, kLabelColour + Text(kMarkedBlank) + kLabelColour + " (a blank on red) is a blank at the end of a name.");
+      Line(tail, "");
+    }
     out_.Put(tail);
   }
 
  private:
+  static constexpr size_t kAreaTitleWidth = 25;
+  static constexpr size_t kDupeUploaderWidth = 30;
+
   static void Columns(Text& out, const Text& heads, const Text& dashes) {
     Line(out, "");
     Line(out, kNumberColour + heads);
@@ -131,6 +250,8 @@ class AnsiFormat : public ReportFormat {
 
   OutputStream& out_;
   View view_ = View::Files;
+  bool exact_report_ = false;
+  bool marked_ = false;  // a trailing blank was shown
   Text heading_;
   bool section_started_ = false;
   Text lines_;

@@ -18,6 +18,9 @@ struct FormatContext {
   // Only text uses it: for a terminal whose locale is not UTF-8, the glyphs
   // in that locale's encoding; nullptr writes UTF-8.
   const GlyphEncoding* terminal_glyphs = nullptr;
+  // Only text uses it: the columns of a line, one more than it fills
+  // (0: no limit, one record a line).
+  int width = 80;
 };
 
 using FormatFactory = std::unique_ptr<ReportFormat> (*)(const FormatContext& context);

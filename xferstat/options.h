@@ -9,6 +9,11 @@
 
 enum class ColourChoice { Auto, Always, Never };
 
+// The narrowest text layout: --width takes 0 or at least this, and a
+// narrower terminal gets this.
+constexpr int kLeastWidth = 80;
+constexpr int kMostWidth = 1000;
+
 struct Options {
   std::string data_dir;                 // DATADIR as given
   std::vector<std::string> users;       // --user, in the locale's encoding
@@ -27,4 +32,5 @@ struct Options {
   ColourChoice colour = ColourChoice::Auto;
   std::string title = "File uploads";
   bool quiet = false;
+  int width = -1;                       // --width; -1: the terminal's, or 80
 };

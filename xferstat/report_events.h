@@ -103,6 +103,9 @@ struct Query {
   std::string description;          // UTF-8: the query as one line of text
   std::vector<Text> uploaders;      // code page 437 keys given by --user and --user-number
   std::vector<Text> patterns;       // code page 437 --match patterns, upper-cased
+  // Exactly one --user or --user-number and no other selector or filter:
+  // the files view is then that uploader's report as xferby writes it.
+  bool one_uploader_report = false;
 };
 
 // A format. Each view calls only its own events between Begin and End:

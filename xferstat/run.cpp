@@ -1,5 +1,6 @@
 #include "xferstat/run.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/status_file.h"
@@ -120,6 +121,14 @@ const GlyphEncoding* TerminalGlyphsWanted(const Options& o, const OutputStream* 
   return TerminalGlyphs().utf8 ? nullptr : &TerminalGlyphs();
 }
 
+// The text layout's width: as asked, else the terminal's on standard
+// output, else 80.
+int TextWidth(const Options& o, bool to_file) {
+  if (o.width >= 0) return o.width;
+  const int columns = to_file ? 0 : StandardOutputColumns();
+  return columns > 0 ? std::max(columns, kLeastWidth) : 80;
+}
+
 std::unique_ptr<ViewObserver> MakeView(const Options& o, ReportFormat& format) {
   switch (o.view) {
     case View::Files: return MakeFilesView(format);
@@ -221,6 +230,8 @@ int RunXferstat(const Options& o, OutputStream* capture) {
   query.uploaders = selection.keys;
   query.patterns = selection.patterns;
   query.description = DescribeQuery(o, selection);
+  query.one_uploader_report = o.users.size() + o.user_numbers.size() == 1 && o.matches.empty() &&
+                              !o.has_file_glob && o.groups.empty() && o.area_globs.empty() && !o.include_skipped;
 
   const bool to_file = capture == nullptr && o.output != "-";
   ReplacementFile file;
@@ -237,7 +248,7 @@ int RunXferstat(const Options& o, OutputStream* capture) {
   OutputStream own(to_file ? WriteToReplacement : WriteToStandardOutput,
                    to_file ? static_cast<void*>(&file) : static_cast<void*>(shares_terminal));
   OutputStream& out = capture != nullptr ? *capture : own;
-  FormatContext context{&out, ColourWanted(o), TerminalGlyphsWanted(o, capture)};
+  FormatContext context{&out, ColourWanted(o), TerminalGlyphsWanted(o, capture), TextWidth(o, to_file || capture != nullptr)};
   std::unique_ptr<ReportFormat> format = MakeFormat(o.format, context);
   std::unique_ptr<ViewObserver> view = MakeView(o, *format);
   RunObserver observer(*view, *format, query, o.quiet, progress);
