@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/local_time.h"
+#include "xferstat/column_text.h"
 #include "xferstat/formats.h"
 #include "xferstat/host_text.h"
 #include "xferstat/html_escape.h"
@@ -43,6 +44,16 @@ std::string AreaPlace(const AreaRef& area) {
 std::string FilesAndSize(int64_t files, int64_t bytes) {
   std::string text = CountWithNoun(Unsigned(files), "file", "files") + ", " + FormatSize(Unsigned(bytes));
   if (bytes >= 1024) text += " (" + CountWithNoun(Unsigned(bytes), "byte", "bytes") + ")";
+  return text;
+}
+
+// A name as a person reads it: each blank at its end shown as U+2420, so
+// two names that differ only by such a blank do not look alike.
+std::string KeyText(const Text& key, bool* marked) {
+  const size_t blanks = TrailingBlanks(key);
+  std::string text = HostText(std::string_view(key).substr(0, key.size() - blanks));
+  for (size_t i = 0; i < blanks; ++i) text += "\xe2\x90\xa0";
+  *marked = *marked || blanks > 0;
   return text;
 }
 
@@ -112,7 +123,7 @@ class HtmlFormat : public ReportFormat {
     OpenTable(html);
     AppendTableRow(html, kFileColumns,
                    {TextCell(HostText(file.name)), SizeCell(Unsigned(file.bytes)),
-                    TextCell(HostText(file.uploader)), TextCell(HostText(file.description))});
+                    TextCell(KeyText(file.uploader, &marked_)), TextCell(HostText(file.description))});
     out_.Put(html);
   }
 
@@ -144,10 +155,10 @@ class HtmlFormat : public ReportFormat {
     std::string html;
     OpenTable(html);
     AppendTableRow(html, kTopColumns,
-                   {NumberCell(Unsigned(row.rank)), TextCell(HostText(row.uploader)),
+                   {NumberCell(Unsigned(row.rank)), TextCell(KeyText(row.uploader, &marked_)),
                     NumberCell(Unsigned(row.files)), SizeCell(Unsigned(row.bytes)), NumberCell(Unsigned(row.areas))});
     out_.Put(html);
-    const std::string label = HostText(row.uploader);
+    const std::string label = KeyText(row.uploader, &marked_);
     first_chart_.push_back({label, Unsigned(row.files), ""});
     second_chart_.push_back({label, Unsigned(row.bytes), ""});
   }
@@ -172,7 +183,7 @@ class HtmlFormat : public ReportFormat {
     for (const DupePlace& place : dupe.places)
       AppendTableRow(html, kDupeColumns,
                      {TextCell(name), NumberCell(Unsigned(place.area.group)), NumberCell(Unsigned(place.area.number)),
-                      TextCell(AreaTitle(place.area)), TextCell(HostText(place.uploader)),
+                      TextCell(AreaTitle(place.area)), TextCell(KeyText(place.uploader, &marked_)),
                       SizeCell(Unsigned(place.bytes))});
     dupe_places_ += dupe.places.size();
     out_.Put(html);
@@ -184,6 +195,10 @@ class HtmlFormat : public ReportFormat {
     html += "<div class=\"summary\">\n";
     AppendParagraph(html, "totals", TotalsText(summary));
     if (summary.rows == 0) AppendParagraph(html, "empty", EmptyText());
+    if (marked_)
+      AppendParagraph(html, "legend",
+                      "\xe2\x90\xa0 stands for a blank at the end of an uploader's name, which makes it another name "
+                      "than the one without it.");
     html += "<div class=\"charts\">\n";
     AppendCharts(html);
     html += "</div>\n</div>\n";
@@ -263,6 +278,7 @@ class HtmlFormat : public ReportFormat {
   std::vector<ChartBar> first_chart_;   // files: per area; top: files; areas: bytes
   std::vector<ChartBar> second_chart_;  // top: bytes
   uint64_t areas_failed_ = 0;
+  bool marked_ = false;  // a trailing blank was shown
   uint64_t dupe_places_ = 0;
 };
 

@@ -38,6 +38,7 @@ tbody tr:nth-child(even){background:var(--zebra)}
 .status-missing,.status-unreadable{color:var(--warn);font-weight:600}
 td[class^="status-"]{white-space:nowrap}
 .empty{color:var(--muted);font-style:italic}
+.legend{color:var(--muted)}
 @media (max-width:40em){
 body{padding:.7rem .8rem 1.5rem;font-size:14px}
 h1{font-size:1.4rem}

@@ -132,6 +132,9 @@ TEST(XferstatLayout, KeysThatPrintAlikeAreToldApart) {
   const std::string ansi = Output(AddLongHost, {"--dupes", "-f", "ansi"});
   EXPECT_NE(ansi.find("SAM SPADE\x1b[41m \x1b[40m"), std::string::npos);
   EXPECT_NE(ansi.find("a blank at the end of a name"), std::string::npos);
+  const std::string html = Output(AddLongHost, {"--top", "0", "-f", "html"});
+  EXPECT_NE(html.find(">SAM SPADE" + marker + "<"), std::string::npos);
+  EXPECT_NE(html.find(marker + " stands for a blank"), std::string::npos);
   // Without such a key there is no legend.
   EXPECT_EQ(Output(AddSmallHost, {"--top", "0"}).find(marker), std::string::npos);
 }
