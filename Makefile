@@ -8,7 +8,7 @@ DEMO       := $(BUILD)/demo
 # blank or a quote in its name is one word to the shell.
 export BUILD ASAN_BUILD DEMO
 
-.PHONY: all deps configure build run test test-fast bench fuzz install clean
+.PHONY: all deps configure build run test test-fast bench fuzz install clean docs-images
 
 all: build
 
@@ -56,6 +56,13 @@ export PREFIX DESTDIR
 install: configure
 	@cmake --build "$$BUILD" -j$(JOBS) --target xferby xferstat
 	@cmake --install "$$BUILD" --prefix "$$PREFIX"
+
+# The pictures in doc/images/, made anew from the demo host by the
+# project's own programs (tools/docs-images.sh says how).
+docs-images: configure
+	@tools/install-deps.sh docs
+	@cmake --build "$$BUILD" -j$(JOBS) --target xferby xferstat make_demo_bbs terminal_picture page_picture
+	@tools/docs-images.sh "$$BUILD"
 
 clean:
 	rm -rf "$$BUILD" "$$ASAN_BUILD" build-bench build-fuzz

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building and testing xferby needs, from Debian's packages.
+# Installs what building and testing xferby needs, from Debian's packages;
+# with the argument `docs`, also what `make docs-images` needs.
 # As root it runs apt-get; otherwise it prints the one line to run and stops.
 set -euo pipefail
 
@@ -7,6 +8,9 @@ packages=(cmake make g++ pkg-config libncurses-dev libgtest-dev libbenchmark-dev
           libvterm-dev clang-14 libclang-rt-14-dev
           libcli11-dev nlohmann-json3-dev chromium fonts-dejavu-core
           locales)
+if [ "${1:-}" = docs ]; then
+  packages+=(ansilove)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

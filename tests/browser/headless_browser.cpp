@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -232,6 +233,21 @@ void StopBrowser(HeadlessBrowser& browser) {
   if (browser.to_browser >= 0) ::close(browser.to_browser);
   if (browser.from_browser >= 0) ::close(browser.from_browser);
   browser.to_browser = browser.from_browser = -1;
+}
+
+std::string FileUrl(const std::string& path) {
+  std::string url = "file://";
+  for (unsigned char c : path) {
+    if (isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      url += static_cast<char>(c);
+    } else {
+      const char* hex = "0123456789ABCDEF";
+      url += '%';
+      url += hex[c >> 4];
+      url += hex[c & 15];
+    }
+  }
+  return url;
 }
 
 std::string DecodeBase64(const std::string& text) {

@@ -43,5 +43,9 @@ bool WaitForEvent(HeadlessBrowser& browser, const std::string& method, const std
 // Closes the browser and reaps it; kills it if it does not end by itself.
 void StopBrowser(HeadlessBrowser& browser);
 
+// The file: URL of an absolute path, every byte but letters, digits and
+// "/-_.~" percent-encoded (a blank in the path, say).
+std::string FileUrl(const std::string& path);
+
 // Standard base64, as screenshots arrive.
 std::string DecodeBase64(const std::string& text);

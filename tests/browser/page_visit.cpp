@@ -48,21 +48,6 @@ constexpr const char* kPrintColours = R"js(JSON.stringify({
   text: getComputedStyle(document.body).color,
 }))js";
 
-std::string FileUrl(const std::string& path) {
-  std::string url = "file://";
-  for (unsigned char c : path) {
-    if (isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-      url += static_cast<char>(c);
-    } else {
-      const char* hex = "0123456789ABCDEF";
-      url += '%';
-      url += hex[c >> 4];
-      url += hex[c & 15];
-    }
-  }
-  return url;
-}
-
 // The console errors and foreign requests among the events of `session`.
 void CollectEvents(const HeadlessBrowser& browser, size_t from, const std::string& session,
                    const std::string& page_url, PageVisit& visit) {
