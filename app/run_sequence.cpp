@@ -3,7 +3,7 @@
 #include "app/program_identity.h"
 #include "console/keyboard.h"
 #include "console/screen_layout.h"
-#include "host/status_file.h"
+#include "app/load_status.h"
 #include "platform/console.h"
 #include "platform/run_end.h"
 #include "report/upload_report.h"

@@ -27,7 +27,7 @@
 #include "tests/support/quiet_face.h"
 #include "bench/raw_listing_reads.h"
 #include "bench/summary_reporter.h"
-#include "host/status_file.h"
+#include "app/load_status.h"
 #include "platform/clock.h"
 #include "platform/console_face.h"
 #include "report/upload_report.h"

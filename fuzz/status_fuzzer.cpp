@@ -8,7 +8,7 @@
 
 #include "fuzz/fuzz_harness.h"
 #include "fuzz/fuzz_inputs.h"
-#include "host/status_file.h"
+#include "app/load_status.h"
 #include "host/status_record.h"
 #include "platform/console.h"
 #include "platform/dos_files.h"

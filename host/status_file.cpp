@@ -1,10 +1,7 @@
 #include "host/status_file.h"
 
-#include "host/read_failure.h"
 #include "host/share_mode.h"
-#include "platform/console.h"
 #include "platform/dos_files.h"
-#include "platform/run_end.h"
 
 namespace {
 
@@ -35,24 +32,6 @@ StatusReadResult ReadStatusFile(const Text& dir, StatusRecord& status) {
     r.sys_errno = file.last_errno;
   }
   return r;
-}
-
-void LoadStatusFile(const Text& dir, StatusRecord& status) {
-  StatusReadResult r = ReadStatusFile(dir, status);
-  FileStep step = FileStep::Open;
-  switch (r.end) {
-    case StatusReadEnd::Read: return;
-    case StatusReadEnd::OpenFailed: ConsoleWriteLine("\a\a\aUnable to access STATUS.DAT!"); break;
-    case StatusReadEnd::ReadFailed:
-    case StatusReadEnd::ReadAndCloseFailed:
-      EndRunOnFailedRead("STATUS.DAT", r.end == StatusReadEnd::ReadAndCloseFailed, r.file_name, r.dos_error,
-                         r.sys_errno);
-    case StatusReadEnd::CloseFailed:
-      ConsoleWriteLine("\a\a\aUnable to close STATUS.DAT!");
-      step = FileStep::Close;
-      break;
-  }
-  EndRunOnReportedFailure(step, r.file_name, r.dos_error, r.sys_errno);
 }
 
 Text ResolveDataDir(const StatusRecord& status, const Text& file_name) {

@@ -16,8 +16,6 @@ struct StatusReadResult {
 // Reads the record from `dir` + "\STATUS.DAT" and closes the file,
 // reporting nothing.
 StatusReadResult ReadStatusFile(const Text& dir, StatusRecord& status);
-// The same; every failure is shown and ends the run.
-void LoadStatusFile(const Text& dir, StatusRecord& status);
 // The directory in which the data file `file_name` is to be opened, at most
 // 79 characters; the caller appends the name directly.
 Text ResolveDataDir(const StatusRecord& status, const Text& file_name);

@@ -14,7 +14,7 @@
 #include "platform/console_face.h"
 #include "platform/terminal_face.h"
 #include "platform/terminal_modes.h"
-#include "platform/terminal_text.h"
+#include "platform/screen_text.h"
 #include "platform/descriptor_write.h"
 #include "platform/signals.h"
 

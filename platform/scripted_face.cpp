@@ -7,7 +7,7 @@
 
 #include "platform/byte_keys.h"
 #include "platform/console_face.h"
-#include "platform/terminal_text.h"
+#include "platform/screen_text.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "platform/terminal_face.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_modes.h"
-#include "platform/terminal_text.h"
+#include "platform/screen_text.h"
 
 // term.h names capabilities as macros; these two clash with words used here.
 #undef lines

@@ -12,7 +12,6 @@
 #include <cstring>
 
 #include "platform/cp437.h"
-#include "platform/std_streams.h"
 
 namespace {
 
@@ -85,17 +84,4 @@ const GlyphEncoding& TerminalGlyphs() {
 
 void AppendGlyphsIn(std::string& out, std::string_view cp437, const GlyphEncoding& encoding) {
   for (unsigned char byte : cp437) out += encoding.text[byte];
-}
-
-std::string RowTextIn(const Screen& screen, int row, const GlyphEncoding& encoding) {
-  return RowTextWith(screen, row, encoding.text);
-}
-
-std::string ScreenTextIn(const Screen& screen, const GlyphEncoding& encoding) {
-  return ScreenTextWith(screen, encoding.text);
-}
-
-int WriteFinalScreenText(const Screen& screen) {
-  const std::string text = StandardOutputIsTerminal() ? ScreenTextIn(screen, TerminalGlyphs()) : ScreenText(screen);
-  return WriteStandardOutput(text.data(), text.size());
 }

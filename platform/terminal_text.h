@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screen.h"
-
 // How each glyph is written to a terminal under one locale's encoding.
 struct GlyphEncoding {
   bool utf8 = true;
@@ -30,11 +28,3 @@ char AsciiStandIn(uint8_t glyph);
 
 // Appends code page 437 bytes in `encoding`: the text of each one's glyph.
 void AppendGlyphsIn(std::string& out, std::string_view cp437, const GlyphEncoding& encoding);
-
-// One row (1-based) with trailing blanks removed, in `encoding`.
-std::string RowTextIn(const Screen& screen, int row, const GlyphEncoding& encoding);
-// Rows 1 to 25 as ScreenText lays them out, in `encoding`.
-std::string ScreenTextIn(const Screen& screen, const GlyphEncoding& encoding);
-// Writes the final text to standard output: in the terminal's encoding when
-// it is a terminal, UTF-8 otherwise. Returns 0 or the DOS error of the write.
-int WriteFinalScreenText(const Screen& screen);

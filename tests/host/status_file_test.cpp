@@ -1,4 +1,4 @@
-#include "host/status_file.h"
+#include "app/load_status.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_text.h"
+#include "platform/screen_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,23 @@
+#include "app/load_status.h"
+
+#include "host/read_failure.h"
+#include "platform/console.h"
+#include "platform/run_end.h"
+
+void LoadStatusFile(const Text& dir, StatusRecord& status) {
+  StatusReadResult r = ReadStatusFile(dir, status);
+  FileStep step = FileStep::Open;
+  switch (r.end) {
+    case StatusReadEnd::Read: return;
+    case StatusReadEnd::OpenFailed: ConsoleWriteLine("\a\a\aUnable to access STATUS.DAT!"); break;
+    case StatusReadEnd::ReadFailed:
+    case StatusReadEnd::ReadAndCloseFailed:
+      EndRunOnFailedRead("STATUS.DAT", r.end == StatusReadEnd::ReadAndCloseFailed, r.file_name, r.dos_error,
+                         r.sys_errno);
+    case StatusReadEnd::CloseFailed:
+      ConsoleWriteLine("\a\a\aUnable to close STATUS.DAT!");
+      step = FileStep::Close;
+      break;
+  }
+  EndRunOnReportedFailure(step, r.file_name, r.dos_error, r.sys_errno);
+}
