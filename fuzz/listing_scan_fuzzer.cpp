@@ -13,6 +13,7 @@
 #include "platform/dos_files.h"
 #include "report/area_listing.h"
 #include "report/description_wrap.h"
+#include "report/report_output.h"
 #include "report/listing_short_name.h"
 #include "text/text_helpers.h"
 

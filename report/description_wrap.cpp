@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "report/report_colours.h"
-#include "report/report_output.h"
 
 namespace {
 
@@ -85,12 +84,6 @@ Text CleanDescription(const Text& description) {
   std::string_view cleaned = CleanedDescription(description, &storage);
   if (cleaned.data() == storage.data()) return storage;  // cleaned into it
   return Text(cleaned);
-}
-
-void WrapDescription(TextFile& report, const Text& description, int16_t width, int16_t indent) {
-  Text out;
-  AppendWrappedDescription(out, description, width, indent);
-  WriteReport(report, out);
 }
 
 // The pieces are views of the cleaned text, appended where they stand.

@@ -4,17 +4,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/dos_files.h"
 #include "text/text_helpers.h"
 
 // Cleans `description` (its first 78 characters, trimmed, inner runs of
-// blanks made single) and writes it in colour on the rest of the entry
-// line, then the line end. A text longer than `width` is split once at the
-// last blank within the first `width` characters (a first word longer than
-// the column is cut at the width) and the rest goes whole onto one
-// continuation line: `indent` blanks, a red colon, the rest.
-void WrapDescription(TextFile& report, const Text& description, int16_t width, int16_t indent);
-// The same lines appended to `out`.
+// blanks made single) and appends it in colour for the rest of the entry
+// line, then the line end, to `out`. A text longer than `width` is split
+// once at the last blank within the first `width` characters (a first word
+// longer than the column is cut at the width) and the rest goes whole onto
+// one continuation line: `indent` blanks, a red colon, the rest.
 void AppendWrappedDescription(Text& out, std::string_view description, int16_t width, int16_t indent);
 
 // The cleaning step alone: a part of `description` itself when nothing
