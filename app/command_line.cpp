@@ -1,6 +1,9 @@
 #include "app/command_line.h"
 
 #include <cstring>
+#include <string>
+
+#include "report/program_identity.h"
 
 namespace {
 
@@ -40,7 +43,7 @@ bool HandleInformationOptions(int argc, char** argv, std::string* output) {
     return true;
   }
   if (std::strcmp(argv[0], "--version") == 0) {
-    *output = "xferby 1.0\n";
+    *output = std::string("xferby ") + ProgramVersion + "\n";
     return true;
   }
   return false;

@@ -1,8 +1,8 @@
 #include "app/load_status.h"
 
-#include "host/read_failure.h"
-#include "platform/console.h"
-#include "platform/run_end.h"
+#include "console/console.h"
+#include "console/read_failure.h"
+#include "console/run_end.h"
 
 void LoadStatusFile(const Text& dir, StatusRecord& status) {
   StatusReadResult r = ReadStatusFile(dir, status);

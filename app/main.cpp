@@ -4,10 +4,10 @@
 
 #include "app/command_line.h"
 #include "app/run_sequence.h"
-#include "platform/command_memory_end.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/run_end.h"
+#include "console/console.h"
+#include "console/run_end.h"
+#include "dos/command_memory_end.h"
+#include "dos/dos_files.h"
 
 // The first allocations, before main, may fail under an address-space limit;
 // until the console starts (and installs the run's own end) there is no

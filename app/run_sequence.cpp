@@ -1,12 +1,12 @@
 #include "app/run_sequence.h"
 
-#include "app/program_identity.h"
-#include "console/keyboard.h"
-#include "console/screen_layout.h"
 #include "app/load_status.h"
-#include "platform/console.h"
-#include "platform/run_end.h"
-#include "report/upload_report.h"
+#include "app/upload_report.h"
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "console/run_end.h"
+#include "console/screen_layout.h"
+#include "report/program_identity.h"
 #include "uploader/select_uploader.h"
 
 void StartUp(int argc, char** argv, Text& status_dir, StatusRecord& status) {

@@ -23,14 +23,14 @@
 #include <string>
 #include <vector>
 
+#include "app/load_status.h"
+#include "app/upload_report.h"
 #include "bench/listing_files.h"
-#include "tests/support/quiet_face.h"
 #include "bench/raw_listing_reads.h"
 #include "bench/summary_reporter.h"
-#include "app/load_status.h"
 #include "platform/clock.h"
-#include "platform/console_face.h"
-#include "report/upload_report.h"
+#include "terminal/console_face.h"
+#include "tests/support/quiet_face.h"
 
 namespace {
 

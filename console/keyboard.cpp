@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/key_codes.h"
+#include "console/console.h"
+#include "terminal/key_codes.h"
 
 constexpr CharSet PrintableChars = CharRange(32, 126);
 constexpr CharSet DigitChars = CharRange('0', '9');

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/upload_report.h"
+#include "console/console.h"
+#include "dos/file_system.h"
 #include "fuzz/fuzz_harness.h"
 #include "fuzz/fuzz_inputs.h"
 #include "host/status_record.h"
-#include "platform/console.h"
-#include "platform/file_system.h"
-#include "report/upload_report.h"
 #include "tools/fixture_writer.h"
 
 namespace {

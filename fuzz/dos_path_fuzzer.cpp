@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "dos/dos_path.h"
 #include "fuzz/fuzz_harness.h"
 #include "fuzz/fuzz_inputs.h"
-#include "platform/dos_path.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "console/console.h"
+#include "console/run_end.h"
+#include "dos/dos_files.h"
+#include "dos/file_system.h"
 #include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/console_face.h"
-#include "platform/dos_files.h"
-#include "platform/file_system.h"
-#include "platform/run_end.h"
+#include "terminal/console_face.h"
 #include "tests/support/quiet_face.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/run_end.h"
+#include "console/run_end.h"
 #include "tests/support/memory_file_system.h"
 
 // Thrown by the end-of-run hook; the target catches it where the program

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "app/area_listing.h"
+#include "app/report_output.h"
+#include "console/console.h"
+#include "dos/dos_files.h"
+#include "dos/share_mode.h"
 #include "fuzz/fuzz_harness.h"
 #include "fuzz/fuzz_inputs.h"
-#include "host/share_mode.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "report/area_listing.h"
 #include "report/description_wrap.h"
-#include "report/report_output.h"
 #include "report/listing_short_name.h"
 #include "text/text_helpers.h"
 

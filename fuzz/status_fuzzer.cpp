@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "app/load_status.h"
+#include "console/console.h"
+#include "dos/dos_files.h"
+#include "dos/dos_path.h"
 #include "fuzz/fuzz_harness.h"
 #include "fuzz/fuzz_inputs.h"
-#include "app/load_status.h"
 #include "host/status_record.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/dos_path.h"
 
 namespace {
 

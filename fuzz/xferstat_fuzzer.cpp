@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "dos/file_system.h"
 #include "fuzz/fuzz_harness.h"
 #include "fuzz/fuzz_inputs.h"
-#include "platform/file_system.h"
-#include "text/text_helpers.h"
 #include "tests/xferstat/csv_reader.h"
+#include "text/text_helpers.h"
 #include "tools/fixture_writer.h"
-#include "xferstat/html_check.h"
 #include "xferstat/argument_text.h"
+#include "xferstat/html_check.h"
 #include "xferstat/options.h"
 #include "xferstat/output_stream.h"
 #include "xferstat/run.h"

@@ -1,7 +1,7 @@
 #include "host/status_file.h"
 
-#include "host/share_mode.h"
-#include "platform/dos_files.h"
+#include "dos/dos_files.h"
+#include "dos/share_mode.h"
 
 namespace {
 

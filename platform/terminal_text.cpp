@@ -11,7 +11,7 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "report/area_record.h"
+#include "host/area_record.h"
 #include "text/text_helpers.h"
 
 constexpr int kAreaGroupCount = 128;

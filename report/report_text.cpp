@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "app/program_identity.h"
 #include "report/description_wrap.h"
+#include "report/program_identity.h"
 #include "report/report_colours.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "uploader/select_uploader.h"
 
+#include "console/console.h"
 #include "console/keyboard.h"
-#include "host/read_failure.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/run_end.h"
-#include "uploader/user_list.h"
+#include "console/read_failure.h"
+#include "console/run_end.h"
+#include "dos/dos_files.h"
+#include "host/user_list.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "xferstat/argument_text.h"
 
-#include "platform/cp437.h"
 #include "platform/locale_text.h"
+#include "text/cp437.h"
 #include "text/utf8_sequence.h"
 
 bool Utf8ToCp437(const std::string& utf8, Text* cp437) {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/program_identity.h"
 #include "platform/stderr_line.h"
+#include "report/program_identity.h"
 #include "xferstat/formats.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "platform/dos_path.h"
+#include "dos/dos_path.h"
 #include "report/area_heading.h"
 #include "report/description_wrap.h"
 #include "report/listing_short_name.h"

@@ -1,6 +1,6 @@
 #include "xferstat/host_text.h"
 
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 void AppendHostText(std::string& out, std::string_view bytes) {
   for (unsigned char b : bytes) {

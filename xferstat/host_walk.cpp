@@ -3,14 +3,14 @@
 #include <cstring>
 #include <vector>
 
-#include "host/share_mode.h"
+#include "dos/dos_files.h"
+#include "dos/record_loop.h"
+#include "dos/share_mode.h"
+#include "host/area_record.h"
+#include "host/dir_entry.h"
+#include "host/listing_path.h"
 #include "host/status_file.h"
-#include "platform/dos_files.h"
-#include "platform/record_loop.h"
 #include "report/area_heading.h"
-#include "report/area_record.h"
-#include "report/dir_entry.h"
-#include "report/listing_path.h"
 
 namespace {
 

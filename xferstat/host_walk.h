@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/dir_entry.h"
 #include "host/status_record.h"
-#include "report/dir_entry.h"
 #include "xferstat/report_events.h"
 #include "xferstat/selection.h"
 

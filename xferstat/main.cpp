@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/command_memory_end.h"
+#include "dos/command_memory_end.h"
 #include "platform/ending_signals.h"
-#include "platform/std_streams.h"
 #include "platform/standard_streams.h"
+#include "platform/std_streams.h"
 #include "xferstat/command_line.h"
 #include "xferstat/run.h"
 

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "host/status_file.h"
+#include "host/user_list.h"
 #include "platform/ending_signals.h"
 #include "platform/replace_file.h"
-#include "platform/stderr_line.h"
 #include "platform/std_streams.h"
+#include "platform/stderr_line.h"
 #include "platform/terminal_text.h"
 #include "report/area_heading.h"
-#include "uploader/user_list.h"
 #include "xferstat/argument_text.h"
 #include "xferstat/formats.h"
 #include "xferstat/host_text.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "report/dir_entry.h"
+#include "host/dir_entry.h"
 #include "xferstat/key_table.h"
 
 struct UploaderTotals {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "report/dir_entry.h"
-#include "xferstat/key_table.h"
+#include "host/dir_entry.h"
 #include "text/text_helpers.h"
+#include "xferstat/key_table.h"
 #include "xferstat/views.h"
 
 namespace {

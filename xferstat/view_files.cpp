@@ -1,6 +1,6 @@
 // files: the selected entries as they are read, area by area.
 
-#include "report/dir_entry.h"
+#include "host/dir_entry.h"
 #include "xferstat/views.h"
 
 FileFields InPlaceFields(const EntryRecord& entry) {

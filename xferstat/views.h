@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "report/dir_entry.h"
+#include "host/dir_entry.h"
 #include "xferstat/host_walk.h"
 #include "xferstat/report_events.h"
 

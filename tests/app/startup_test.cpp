@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/run_sequence.h"
-#include "platform/console.h"
-#include "platform/file_system.h"
-#include "platform/screen.h"
+#include "console/console.h"
+#include "dos/file_system.h"
+#include "terminal/screen.h"
 #include "tests/platform/recording_file_system.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/test_console.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/console.h"
+#include "console/console.h"
 #include "tests/support/test_console.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/program_identity.h"
-#include "platform/console.h"
+#include "console/console.h"
+#include "report/program_identity.h"
 #include "tests/support/test_console.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos_files.h"
+#include "dos/file_system.h"
 #include "host/status_file.h"
-#include "platform/dos_files.h"
-#include "platform/file_system.h"
 #include "tests/platform/recording_file_system.h"
 #include "tests/support/fault_file_system.h"
 #include "tests/support/memory_file_system.h"

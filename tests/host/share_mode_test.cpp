@@ -1,8 +1,8 @@
-#include "host/share_mode.h"
+#include "dos/share_mode.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/dos_files.h"
+#include "dos/dos_files.h"
 
 namespace {
 

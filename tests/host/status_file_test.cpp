@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/file_system.h"
-#include "platform/screen.h"
+#include "console/console.h"
+#include "dos/dos_files.h"
+#include "dos/file_system.h"
+#include "terminal/screen.h"
 #include "tests/platform/recording_file_system.h"
 #include "tests/support/fault_file_system.h"
 #include "tests/support/memory_file_system.h"

@@ -1,4 +1,4 @@
-#include "platform/builtin_terminfo.h"
+#include "terminal/builtin_terminfo.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>

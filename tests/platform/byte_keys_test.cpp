@@ -1,4 +1,4 @@
-#include "platform/byte_keys.h"
+#include "terminal/byte_keys.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

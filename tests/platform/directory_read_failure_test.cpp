@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos_files.h"
-#include "platform/file_system.h"
+#include "dos/dos_files.h"
+#include "dos/file_system.h"
 #include "tests/support/process_runner.h"
 #include "tools/fixture_writer.h"
 

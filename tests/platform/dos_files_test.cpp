@@ -1,4 +1,4 @@
-#include "platform/dos_files.h"
+#include "dos/dos_files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/file_system.h"
-#include "platform/run_end.h"
+#include "console/run_end.h"
+#include "dos/file_system.h"
 #include "tests/platform/recording_file_system.h"
 #include "tests/support/fault_file_system.h"
 #include "tests/support/memory_file_system.h"

@@ -1,4 +1,4 @@
-#include "platform/dos_path.h"
+#include "dos/dos_path.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/directory_index.h"
-#include "platform/dos_files.h"
-#include "platform/file_system.h"
+#include "dos/directory_index.h"
+#include "dos/dos_files.h"
+#include "dos/file_system.h"
 #include "tests/support/process_runner.h"
 #include "tools/fixture_writer.h"
 

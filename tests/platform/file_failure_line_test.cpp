@@ -1,6 +1,6 @@
 // What standard error says about a file whose failure the screen reports.
 
-#include "platform/file_failure_line.h"
+#include "dos/file_failure_line.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dos_files.h"
+#include "dos/dos_files.h"
 #include "tests/support/process_runner.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // The allocator's failure handler ends the run as a system failure.
 
-#include "platform/memory_exhaustion.h"
+#include "console/memory_exhaustion.h"
 
 #include <gtest/gtest.h>
 
 #include <new>
 
-#include "platform/dos_files.h"
-#include "platform/file_system.h"
+#include "dos/dos_files.h"
+#include "dos/file_system.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/test_console.h"
 

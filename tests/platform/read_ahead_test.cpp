@@ -1,7 +1,7 @@
 // Read-ahead: when it starts, what the threads do with the names they are
 // handed, and that nothing they are handed can hold them.
 
-#include "platform/read_ahead.h"
+#include "dos/read_ahead.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/dos_files.h"
-#include "platform/file_system.h"
+#include "dos/dos_files.h"
+#include "dos/file_system.h"
 #include "tests/support/process_runner.h"
 #include "tools/fixture_writer.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
-#include "platform/file_system.h"
+#include "dos/dos_files.h"
+#include "dos/file_system.h"
 
 struct RecordedOpen {
   std::string name;

@@ -1,10 +1,10 @@
-#include "platform/screen_text.h"
+#include "terminal/screen_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/screen.h"
+#include "terminal/screen.h"
 #include "tests/support/private_locale.h"
 
 namespace {

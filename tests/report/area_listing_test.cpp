@@ -1,7 +1,7 @@
 // One area's listing: matching entries, the section, sizes, the error
 // block, and every failure of the listing file.
 
-#include "report/area_listing.h"
+#include "app/area_listing.h"
 
 #include <gtest/gtest.h>
 

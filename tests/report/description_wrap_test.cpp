@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "report/report_output.h"
+#include "app/report_output.h"
 #include "tests/report/report_test_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // byte, area numbering, skipping, listing locations, the screen, and every
 // failure of the area list and the report file.
 
-#include "report/upload_report.h"
+#include "app/upload_report.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/read_ahead.h"
-#include "report/area_record.h"
+#include "console/console.h"
+#include "dos/read_ahead.h"
+#include "host/area_record.h"
 #include "tests/report/report_test_support.h"
 
 namespace {

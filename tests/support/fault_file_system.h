@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "dos/file_system.h"
 
 enum class FileOp { Open, Create, Read, Write, Size, Seek, Close, Publish };
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "platform/file_system.h"
+#include "dos/file_system.h"
 
 class MemoryFileSystem : public FileSystem {
  public:

@@ -3,7 +3,7 @@
 // against the screen model alone (benchmarks, fuzz targets). A prompt that
 // waits sees the end of input, which the console takes as a break.
 
-#include "platform/console_face.h"
+#include "terminal/console_face.h"
 
 class QuietFace : public ConsoleFace {
  public:

@@ -1,9 +1,9 @@
 #include "tests/support/test_console.h"
 
+#include "console/console.h"
+#include "console/run_end.h"
+#include "dos/dos_files.h"
 #include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/dos_files.h"
-#include "platform/run_end.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_face.h"
-#include "platform/run_end.h"
+#include "console/run_end.h"
+#include "terminal/console_face.h"
 
 struct RunEnded {
   int exit_code;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "tests/xferstat/csv_reader.h"
 #include "tests/xferstat/xferstat_host.h"
+#include "text/cp437.h"
 #include "text/text_helpers.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "tests/xferstat/xferstat_host.h"
+#include "text/cp437.h"
 
 namespace {
 

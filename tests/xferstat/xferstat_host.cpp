@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/file_system.h"
+#include "dos/file_system.h"
 #include "xferstat/command_line.h"
 #include "xferstat/output_stream.h"
 #include "xferstat/run.h"

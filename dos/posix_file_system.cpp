@@ -1,0 +1,163 @@
+// The real file system: DOS names resolved to host paths, regular files only.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+
+#include "dos/dos_path.h"
+#include "dos/file_system.h"
+#include "dos/read_ahead.h"
+#include "platform/descriptor_write.h"
+#include "platform/pending_file.h"
+
+namespace {
+
+class PosixFileSystem : public FileSystem {
+ public:
+  int Open(const std::string& dos_name, FileAccess access, int* handle) override {
+    int flags = access == FileAccess::Read ? O_RDONLY
+                : access == FileAccess::Write ? O_WRONLY
+                                              : O_RDWR;
+    // O_NONBLOCK keeps a FIFO from holding the open; it is refused below.
+    // On a regular file the flag changes nothing, so it is left set (a read
+    // told to wait clears it, see Read).
+    flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    DosPathParts parts;
+    if (!DosNameParts(dos_name, &parts)) return ENOENT;
+    int fd = -1;
+    int err = OpenParts(parts, flags, &fd);
+    // The read-ahead threads hold a few descriptors for a moment: when
+    // they are what is lacking, they stop and the open is tried again.
+    if ((err == EMFILE || err == ENFILE) && StopReadAhead()) err = OpenParts(parts, flags, &fd);
+    // A directory, or a FIFO without a reader opened for writing, is not a
+    // file: it fails as a missing one does.
+    if (err != 0) return err == EISDIR || err == ENXIO ? ENOENT : err;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return ENOENT;
+    }
+    *handle = fd;
+    return 0;
+  }
+
+  int Create(const std::string& dos_name, int* handle) override {
+    std::string path;
+    if (!DosNameToHostPath(dos_name, &path)) return ENOENT;
+    PendingFile file;
+    if (int err = CreatePendingFile(path, &file); err != 0) return err;
+    created_[file.fd] = file;
+    *handle = file.fd;
+    return 0;
+  }
+
+  int Publish(int handle) override {
+    auto it = created_.find(handle);
+    return it == created_.end() ? EBADF : PublishPendingFile(it->second);
+  }
+
+  // One read: on a regular file fewer bytes than asked for means the file
+  // ended there for now, and the caller reads again only when it needs more.
+  int Read(int handle, uint8_t* buffer, size_t want, size_t* got) override {
+    for (;;) {
+      ssize_t n = ReadOnce(handle, buffer, want);
+      if (n >= 0) {
+        *got = static_cast<size_t>(n);
+        return 0;
+      }
+      if (errno == EINTR) continue;
+      // A file system that honours O_NONBLOCK on a regular file: blocking
+      // reads from here on.
+      if (errno == EAGAIN) {
+        int fl = ::fcntl(handle, F_GETFL);
+        if (fl >= 0 && (fl & O_NONBLOCK) != 0 && ::fcntl(handle, F_SETFL, fl & ~O_NONBLOCK) == 0) continue;
+        errno = EAGAIN;
+      }
+      *got = 0;
+      return errno;
+    }
+  }
+
+  int Write(int handle, const uint8_t* data, size_t size) override {
+    return WriteAllToDescriptor(handle, reinterpret_cast<const char*>(data), size);
+  }
+
+  int Size(int handle, int64_t* size) override {
+    struct stat st;
+    if (::fstat(handle, &st) != 0) return errno;
+    *size = st.st_size;
+    return 0;
+  }
+
+  int Seek(int handle, int64_t offset) override {
+    if (::lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) return errno;
+    return 0;
+  }
+
+  int Close(int handle) override {
+    created_.erase(handle);
+    return ::close(handle) == 0 ? 0 : errno;
+  }
+
+ private:
+  std::map<int, PendingFile> created_;  // the files Create made, by handle
+
+  // Opens the file `parts` name; returns an errno. The name as written
+  // first: when that opens, matching the components would have chosen the
+  // same path, and a walk of the area listings saves a look-up per
+  // component. On a host whose names needed matching the last time,
+  // matching comes first: it takes the name as written when that exists,
+  // and saves the open that would fail. A directory that cannot be read for
+  // lack of descriptors or memory fails the open with that errno, as the
+  // open itself would: the name is not known to be missing.
+  int OpenParts(const DosPathParts& parts, int flags, int* fd) {
+    int lack = 0;
+    const std::string exact = HostPathOfParts(parts, PathMatching::AsWritten, &lack);
+    if (!names_needed_matching_ && (*fd = ::open(exact.c_str(), flags)) >= 0) return 0;
+    std::string path = HostPathOfParts(parts, PathMatching::TrustDirectories, &lack);
+    if (lack != 0) return lack;
+    names_needed_matching_ = exact != path;
+    if ((*fd = ::open(path.c_str(), flags)) >= 0) return 0;
+    int open_errno = errno;
+    // A directory on the way may have changed since it was matched.
+    if (open_errno != ENOENT && open_errno != ENOTDIR) return open_errno;
+    std::string checked = HostPathOfParts(parts, PathMatching::AskEveryDirectory, &lack);
+    if (lack != 0) return lack;
+    if (checked == path) return open_errno;
+    return (*fd = ::open(checked.c_str(), flags)) >= 0 ? 0 : errno;
+  }
+
+  // Until a cold cache is noticed, each read first asks for the bytes only
+  // if they are in memory, which costs no more than a read; when they are
+  // not, read-ahead starts and the read waits for the disk as usual.
+  static ssize_t ReadOnce(int handle, uint8_t* buffer, size_t want) {
+    if (ReadAheadProbing()) {
+      struct iovec part = {buffer, want};
+      ssize_t n = ::preadv2(handle, &part, 1, -1, RWF_NOWAIT);
+      if (n >= 0 || errno == EINTR) return n;
+      if (errno == EAGAIN) {
+        NoteColdRead();
+      } else if (errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS) {
+        NoteProbeUnsupported();
+      } else {
+        return n;
+      }
+    }
+    return ::read(handle, buffer, want);
+  }
+
+  bool names_needed_matching_ = false;  // the last matched open differed from the name as written
+};
+
+PosixFileSystem host_file_system;
+FileSystem* current = &host_file_system;
+
+}  // namespace
+
+FileSystem& HostFileSystem() { return host_file_system; }
+FileSystem& CurrentFileSystem() { return *current; }
+void SetFileSystem(FileSystem* fs) { current = fs ? fs : &host_file_system; }

@@ -1,0 +1,233 @@
+// Read-ahead threads: open, WILLNEED (and wait for a long file), close.
+
+#include "dos/read_ahead.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <new>
+
+#include "dos/dos_path.h"
+
+namespace {
+
+// Eight opens at once keep the disk's queue busy on small files, where the
+// look-up of each file costs as much as its data; more gained nothing here.
+constexpr int kThreads = 8;
+constexpr size_t kMaxWaiting = 512;
+// The start of each file is asked for; the system's own read-ahead follows
+// the walk through the rest, so a long look ahead over large files does not
+// fill memory with what the walk reaches only much later.
+constexpr off_t kHintBytes = 512 * 1024;
+constexpr off_t kWaitAbove = 64 * 1024;
+constexpr off_t kWaitStride = 64 * 1024;
+// A worker only opens, hints, waits and closes: a small stack keeps eight
+// of them within a tight address-space limit.
+constexpr size_t kStackBytes = 256 * 1024;
+
+enum Phase : int { kUnread, kWaiting, kActive, kOff };
+std::atomic<int> phase{kUnread};
+void (*observer_for_test)(const std::string&) = nullptr;
+thread_local bool on_read_ahead_thread = false;
+
+int PhaseNow() {
+  int p = phase.load(std::memory_order_relaxed);
+  if (p != kUnread) return p;
+  const char* value = std::getenv("XFERBY_READ_AHEAD");
+  int chosen = kWaiting;
+  if (value != nullptr && std::strcmp(value, "off") == 0) chosen = kOff;
+  if (value != nullptr && std::strcmp(value, "on") == 0) chosen = kActive;
+  phase.compare_exchange_strong(p, chosen);
+  return phase.load(std::memory_order_relaxed);
+}
+
+struct Workers {
+  std::mutex lock;
+  std::condition_variable work;  // a name is waiting
+  std::condition_variable idle;  // nothing waiting and nothing in hand
+  std::deque<DosPathParts> waiting;  // split by the walk's thread, which alone reads the environment
+  int busy = 0;
+  bool started = false;
+  bool stopped = false;
+  long done = 0;
+};
+
+// Never destroyed: the threads are still waiting when the process exits.
+Workers& TheWorkers() {
+  static Workers* workers = new Workers;
+  return *workers;
+}
+
+int OpenForHint(const DosPathParts& parts) {
+  if (!parts.ok) return -1;
+  const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const std::string exact = HostPathOfParts(parts, false);
+  int fd = ::open(exact.c_str(), flags);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  const std::string matched = HostPathOfParts(parts, true);
+  return matched == exact ? -1 : ::open(matched.c_str(), flags);
+}
+
+// A file the walk reads in one buffer costs mostly its look-up, so the
+// thread moves on once the hint is given. For a larger one the thread
+// waits until the hinted part is in: it reads one byte of every 64 KiB of
+// it, which costs no copying when the file is in memory already. Waiting
+// keeps the disk's queue on the files the walk reaches next rather than
+// far ahead; measured, it was as fast as hints alone or a few per cent
+// faster, never slower.
+void Warm(const DosPathParts& parts) {
+  int fd = OpenForHint(parts);
+  if (fd < 0) return;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    ::posix_fadvise(fd, 0, kHintBytes, POSIX_FADV_WILLNEED);
+    if (st.st_size > kWaitAbove) {
+      const off_t end = std::min<off_t>(kHintBytes, st.st_size);
+      char byte;
+      for (off_t at = 0; at < end; at += kWaitStride) {
+        if (::pread(fd, &byte, 1, at) != 1) break;
+      }
+    }
+  }
+  ::close(fd);
+}
+
+// Read-ahead stays off for the rest of the run; called with the lock held.
+void StopWith(Workers& w) {
+  w.stopped = true;
+  w.waiting.clear();
+  phase.store(kOff);
+}
+
+void* Work(void* workers) {
+  on_read_ahead_thread = true;
+  Workers& w = *static_cast<Workers*>(workers);
+  std::unique_lock<std::mutex> hold(w.lock);
+  for (;;) {
+    w.work.wait(hold, [&w] { return !w.waiting.empty(); });
+    DosPathParts name = std::move(w.waiting.front());
+    w.waiting.pop_front();
+    ++w.busy;
+    hold.unlock();
+    // Memory that runs out here ends the read-ahead, never the run: the
+    // walk goes on without it and meets the shortage itself if it is real.
+    bool out_of_memory = false;
+    try {
+      Warm(name);
+    } catch (const std::bad_alloc&) {
+      out_of_memory = true;
+    }
+    hold.lock();
+    if (out_of_memory) StopWith(w);
+    --w.busy;
+    ++w.done;
+    if (w.busy == 0 && w.waiting.empty()) w.idle.notify_all();
+  }
+}
+
+// The threads take no signal: every signal reaches the main thread, which
+// acts on it as it always has. Threads that cannot be made (a process or
+// address-space limit) leave the read-ahead to those that could; with none,
+// it is off.
+void StartWorkers(Workers& w) {
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  pthread_attr_t attributes;
+  int made = 0;
+  if (pthread_attr_init(&attributes) == 0) {
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_attr_setstacksize(&attributes, kStackBytes);
+    for (int i = 0; i < kThreads; ++i) {
+      pthread_t thread;
+      if (pthread_create(&thread, &attributes, Work, &w) != 0) break;
+      ++made;
+    }
+    pthread_attr_destroy(&attributes);
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  w.started = true;
+  if (made == 0) StopWith(w);
+}
+
+}  // namespace
+
+bool ReadAheadWanted() { return PhaseNow() == kActive; }
+
+bool OnReadAheadThread() { return on_read_ahead_thread; }
+
+void ReadAheadFiles(const std::vector<std::string>& dos_names) {
+  if (PhaseNow() != kActive || dos_names.empty()) return;
+  if (observer_for_test != nullptr) {
+    for (const std::string& name : dos_names) observer_for_test(CutDosName(name));
+    return;
+  }
+  std::vector<DosPathParts> split(dos_names.size());
+  for (size_t i = 0; i < dos_names.size(); ++i) DosNameParts(dos_names[i], &split[i]);  // a name no open finds is dropped by the threads
+  Workers& w = TheWorkers();
+  std::lock_guard<std::mutex> hold(w.lock);
+  if (w.stopped) return;
+  if (!w.started) {
+    StartWorkers(w);
+    if (w.stopped) return;
+  }
+  for (DosPathParts& parts : split) {
+    if (w.waiting.size() >= kMaxWaiting) break;
+    w.waiting.push_back(std::move(parts));
+  }
+  w.work.notify_all();
+}
+
+bool ReadAheadProbing() { return PhaseNow() == kWaiting; }
+
+void NoteColdRead() {
+  int expected = kWaiting;
+  phase.compare_exchange_strong(expected, kActive);
+}
+
+void NoteProbeUnsupported() {
+  int expected = kWaiting;
+  phase.compare_exchange_strong(expected, kOff);
+}
+
+bool StopReadAhead() {
+  phase.store(kOff);
+  Workers& w = TheWorkers();
+  std::unique_lock<std::mutex> hold(w.lock);
+  StopWith(w);
+  w.idle.wait(hold, [&w] { return w.busy == 0; });
+  return w.started;
+}
+
+void SetReadAheadModeForTest(ReadAheadMode mode) {
+  Workers& w = TheWorkers();
+  {
+    std::lock_guard<std::mutex> hold(w.lock);
+    w.stopped = mode == ReadAheadMode::Off;
+  }
+  phase.store(mode == ReadAheadMode::Off ? kOff : mode == ReadAheadMode::On ? kActive : kWaiting);
+}
+
+void SetReadAheadObserverForTest(void (*observer)(const std::string&)) { observer_for_test = observer; }
+
+void WaitForReadAheadForTest() {
+  Workers& w = TheWorkers();
+  std::unique_lock<std::mutex> hold(w.lock);
+  w.idle.wait(hold, [&w] { return w.busy == 0 && w.waiting.empty(); });
+}
+
+long FilesReadAheadForTest() {
+  Workers& w = TheWorkers();
+  std::lock_guard<std::mutex> hold(w.lock);
+  return w.done;
+}
