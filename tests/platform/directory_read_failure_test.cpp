@@ -107,6 +107,9 @@ TEST_F(DirectoryReadFailure, LackOfResourcesFailsTheOpenWithItsErrno) {
       SCOPED_TRACE(std::string(c.in_readdir ? "readdir " : "opendir ") + std::strerror(c.err) + ", after " +
                    before);
       ASSERT_EQ(Open(before), 0);
+      // The directory changes, so the open reads it again however long ago
+      // the last read was (an index read long after the last change is kept).
+      std::filesystem::last_write_time(root + "/files", std::filesystem::file_time_type::clock::now());
       fault = DirectoryFault{root + "/files", c.in_readdir ? 0 : c.err, c.in_readdir ? c.err : 0};
       RecordFile file;
       EXPECT_EQ(Open(kListing, &file), c.dos_error);
