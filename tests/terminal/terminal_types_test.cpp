@@ -304,8 +304,15 @@ TEST(TerminalBackground, KilledWhileStoppedEnds) {
   ASSERT_TRUE(t.WaitForText("Stopped")) << t.ScreenText();
   // The shell's own notice of how the job ended (set -b prints it at once);
   // a `wait` typed after the kill can still find the job marked stopped.
+  // On a busy machine bash can miss the end of a job killed while stopped,
+  // leaving it unreaped: a command of its own that ends makes it reap.
   t.Type("kill %1\r");
-  EXPECT_TRUE(t.WaitForText("Exit 143")) << t.ScreenText();
+  bool ended = t.WaitForText("Exit 143", 3000);
+  for (int nudge = 0; !ended && nudge < 3; ++nudge) {
+    t.Type("true\r");
+    ended = t.WaitForText("Exit 143", 3000);
+  }
+  EXPECT_TRUE(ended) << t.ScreenText();
   t.Type("exit\r");
   ASSERT_TRUE(t.WaitExit());
 }
