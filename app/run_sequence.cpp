@@ -15,6 +15,7 @@ void StartUp(int argc, char** argv, Text& status_dir, StatusRecord& status) {
   ConsoleClear();
   if (argc != 1) ShowUsage();
   status_dir = CutText(UpperCase(argv[0]), kTextLimit);
+  GuardUploadReport();
   LoadStatusFile(status_dir, status);
 }
 

@@ -44,6 +44,8 @@ void ShowSearching(const Text& heading) {
 
 }  // namespace
 
+void GuardUploadReport() { GuardTextFileName(kReportName); }
+
 void BuildUploadReport(const Text& uploader_name, const StatusRecord& status) {
   Text name = CutText(uploader_name, kUploaderNameLimit);
   AreaNumbering numbering;

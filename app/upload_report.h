@@ -10,3 +10,7 @@
 // section per area with matches, totals. Returns after a two-second pause;
 // every file failure ends the run instead.
 void BuildUploadReport(const Text& uploader_name, const StatusRecord& status);
+// Notes XFERBY.TXT in the current directory as the run's output, so that a
+// host file that is that file is refused when opened rather than replaced
+// by the report. Called before the first host file is opened.
+void GuardUploadReport();

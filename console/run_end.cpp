@@ -13,6 +13,7 @@
 
 #include "console/console.h"
 #include "dos/dos_files.h"
+#include "platform/failure_reason.h"
 #include "platform/std_streams.h"
 #include "platform/stderr_line.h"
 #include "terminal/console_face.h"
@@ -23,7 +24,7 @@ EndRunHook end_run_hook = nullptr;
 bool standard_output_closed_at_start = false;
 
 std::string ErrorMessage(const std::string& file_name, int sys_errno) {
-  return file_name + ": " + std::strerror(sys_errno);
+  return file_name + ": " + FailureReason(sys_errno);
 }
 
 // The ends whose explanation is the screen's text (or that end well): a

@@ -8,6 +8,8 @@
 
 #include "dos/dos_path.h"
 #include "dos/file_system.h"
+#include "platform/failure_reason.h"
+#include "platform/output_guard.h"
 
 uint8_t FileMode = 2;
 
@@ -100,10 +102,12 @@ int FillBuffer(RecordFile& file, size_t* available) {
 int DosErrorFromErrno(int err, bool writing) {
   switch (err) {
     case 0: return 0;
+    case kNotARegularFile:  // as a missing file does
     case ENOENT: return kDosFileNotFound;
     case ENOTDIR: return kDosPathNotFound;
     case EMFILE:
     case ENFILE: return kDosTooManyOpenFiles;
+    case kIsTheRunsOutput:  // as a refused file does
     case EACCES:
     case EPERM:
     case EROFS: return kDosAccessDenied;
@@ -208,6 +212,11 @@ int CloseRecordFile(RecordFile& file) {
   file.buffer.reset();
   file.buffer_length = 0;
   return err != 0 ? Failed(file, err) : 0;
+}
+
+void GuardTextFileName(const std::string& dos_name) {
+  std::string path;
+  if (DosNameToHostPath(dos_name, &path)) GuardOutputPath(path);
 }
 
 int CreateTextFile(TextFile& file, const std::string& dos_name) {

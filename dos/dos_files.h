@@ -139,6 +139,10 @@ struct TextFile {
   ~TextFile();
 };
 
+// Notes the file now at `dos_name` (the name a text file is to be created
+// under) as an output of the run: no host file that is that file is opened
+// from then on (platform/output_guard.h).
+void GuardTextFileName(const std::string& dos_name);
 // Fails with DOS error 1, EISDIR in `last_errno`, when `dos_name` is a
 // directory.
 int CreateTextFile(TextFile& file, const std::string& dos_name);

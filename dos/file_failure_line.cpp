@@ -6,6 +6,7 @@
 
 #include "dos/dos_files.h"
 #include "dos/dos_path.h"
+#include "platform/failure_reason.h"
 #include "platform/pending_file.h"
 
 namespace {
@@ -34,7 +35,7 @@ char UnmappedDrive(const std::string& dos_name) {
 
 std::string Reason(int dos_error, int sys_errno) {
   if (dos_error == kDosDiskReadError) return "the file ends inside a record";
-  if (sys_errno != 0) return std::strerror(sys_errno);
+  if (sys_errno != 0) return FailureReason(sys_errno);
   return "DOS error " + std::to_string(dos_error);
 }
 

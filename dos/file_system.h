@@ -9,17 +9,22 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/failure_reason.h"
+
 enum class FileAccess { Read, Write, ReadWrite };
 
 // Whether `err` says the process or the system is out of descriptors or
 // memory: nothing about the file, and every later open would fail alike.
 inline bool LacksResources(int err) { return err == EMFILE || err == ENFILE || err == ENOMEM; }
 
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
   // Opens an existing regular file named by a DOS name (already cut to 79
-  // characters). Anything that is not a regular file fails with ENOENT.
+  // characters). Anything that is not a regular file fails with
+  // kNotARegularFile without being opened; a file this run writes fails
+  // with kIsTheRunsOutput.
   virtual int Open(const std::string& dos_name, FileAccess access, int* handle) = 0;
   // Creates the file that is to become `dos_name`: a new, empty file of the
   // run's own beside it, created exclusively and never through a link.

@@ -12,6 +12,7 @@
 #include "dos/file_system.h"
 #include "dos/read_ahead.h"
 #include "platform/descriptor_write.h"
+#include "platform/output_guard.h"
 #include "platform/pending_file.h"
 
 namespace {
@@ -22,9 +23,10 @@ class PosixFileSystem : public FileSystem {
     int flags = access == FileAccess::Read ? O_RDONLY
                 : access == FileAccess::Write ? O_WRONLY
                                               : O_RDWR;
-    // O_NONBLOCK keeps a FIFO from holding the open; it is refused below.
-    // On a regular file the flag changes nothing, so it is left set (a read
-    // told to wait clears it, see Read).
+    // The type is checked before the open (see OpenRegular); O_NONBLOCK is
+    // kept for a FIFO put there between the check and the open, which is
+    // then refused. On a regular file the flag changes nothing, so it is
+    // left set (a read told to wait clears it, see Read).
     flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     DosPathParts parts;
     if (!DosNameParts(dos_name, &parts)) return ENOENT;
@@ -33,14 +35,7 @@ class PosixFileSystem : public FileSystem {
     // The read-ahead threads hold a few descriptors for a moment: when
     // they are what is lacking, they stop and the open is tried again.
     if ((err == EMFILE || err == ENFILE) && StopReadAhead()) err = OpenParts(parts, flags, &fd);
-    // A directory, or a FIFO without a reader opened for writing, is not a
-    // file: it fails as a missing one does.
-    if (err != 0) return err == EISDIR || err == ENXIO ? ENOENT : err;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd);
-      return ENOENT;
-    }
+    if (err != 0) return err;
     *handle = fd;
     return 0;
   }
@@ -117,18 +112,47 @@ class PosixFileSystem : public FileSystem {
   int OpenParts(const DosPathParts& parts, int flags, int* fd) {
     int lack = 0;
     const std::string exact = HostPathOfParts(parts, PathMatching::AsWritten, &lack);
-    if (!names_needed_matching_ && (*fd = ::open(exact.c_str(), flags)) >= 0) return 0;
+    if (!names_needed_matching_) {
+      // Something there under the name as written is what matching takes.
+      int err = OpenRegular(exact, flags, fd);
+      if (err != ENOENT && err != ENOTDIR) return err;
+    }
     std::string path = HostPathOfParts(parts, PathMatching::TrustDirectories, &lack);
     if (lack != 0) return lack;
     names_needed_matching_ = exact != path;
-    if ((*fd = ::open(path.c_str(), flags)) >= 0) return 0;
-    int open_errno = errno;
+    int open_errno = OpenRegular(path, flags, fd);
     // A directory on the way may have changed since it was matched.
     if (open_errno != ENOENT && open_errno != ENOTDIR) return open_errno;
     std::string checked = HostPathOfParts(parts, PathMatching::AskEveryDirectory, &lack);
     if (lack != 0) return lack;
     if (checked == path) return open_errno;
-    return (*fd = ::open(checked.c_str(), flags)) >= 0 ? 0 : errno;
+    return OpenRegular(checked, flags, fd);
+  }
+
+  // Opens `path` when it is a regular file. Its type is asked first, so
+  // that a FIFO's writer or a device never sees an open; what the open gave
+  // is asked again, as the name may have changed in between. A file this
+  // run writes is closed again at once. Returns 0, an errno,
+  // kNotARegularFile or kIsTheRunsOutput.
+  static int OpenRegular(const std::string& path, int flags, int* fd) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return kNotARegularFile;
+    int opened = ::open(path.c_str(), flags);
+    if (opened < 0) return errno == EISDIR || errno == ENXIO ? kNotARegularFile : errno;
+    int err = 0;
+    if (::fstat(opened, &st) != 0)
+      err = errno;
+    else if (!S_ISREG(st.st_mode))
+      err = kNotARegularFile;
+    else if (IsGuardedOutput(st.st_dev, st.st_ino))
+      err = kIsTheRunsOutput;
+    if (err != 0) {
+      ::close(opened);
+      return err;
+    }
+    *fd = opened;
+    return 0;
   }
 
   // Until a cold cache is noticed, each read first asks for the bytes only

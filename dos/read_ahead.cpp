@@ -68,14 +68,25 @@ Workers& TheWorkers() {
   return *workers;
 }
 
+// Opens the file for its hint when it is a regular file; the type is
+// asked first, so a FIFO's writer or a device never sees an open.
+int OpenRegularForHint(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return -1;
+  if (!S_ISREG(st.st_mode)) {
+    errno = 0;
+    return -1;
+  }
+  return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
 int OpenForHint(const DosPathParts& parts) {
   if (!parts.ok) return -1;
-  const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   const std::string exact = HostPathOfParts(parts, false);
-  int fd = ::open(exact.c_str(), flags);
+  int fd = OpenRegularForHint(exact);
   if (fd >= 0 || errno != ENOENT) return fd;
   const std::string matched = HostPathOfParts(parts, true);
-  return matched == exact ? -1 : ::open(matched.c_str(), flags);
+  return matched == exact ? -1 : OpenRegularForHint(matched);
 }
 
 // A file the walk reads in one buffer costs mostly its look-up, so the

@@ -2,6 +2,7 @@
 
 #include "dos/dos_files.h"
 #include "dos/share_mode.h"
+#include "dos/file_system.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ bool FileExists(const Text& name) {
   // Read access only, whatever the open mode: a file that is there but
   // read-only to us is still there.
   RecordFile file;
-  if (OpenRecordFileForReading(file, name, 128) != 0) return false;
+  // A file refused because the run writes it is there: the open that
+  // follows says so, rather than a fallback directory being searched.
+  if (OpenRecordFileForReading(file, name, 128) != 0) return file.last_errno == kIsTheRunsOutput;
   return CloseRecordFile(file) == 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A run ended by Ctrl-C, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE (an output on
-// a pipe whose reader has gone) first undoes what it would leave half done:
+// A run ended by a signal (Ctrl-C, SIGTERM, SIGPIPE for an output on a pipe
+// whose reader has gone, SIGXCPU past a CPU limit, SIGUSR1, any other whose
+// default action ends the process) first undoes what it would leave half done:
 // the new file of a replacement (replace_file.h) is removed, and a status
 // line drawn on standard error's terminal is erased. Then it ends as the
 // signal would. A signal the run was started with ignored (nohup, a

@@ -3,18 +3,55 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "platform/replace_file.h"
 
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 volatile sig_atomic_t status_line_shown = 0;
 bool installed = false;
+struct sigaction previous_action[NSIG];
 
-void CleanUpAndEnd(int signal_number) {
+// The signals of a faulting instruction, which runs again when the handler
+// returns; they can be sent from outside too.
+bool IsFault(int signal_number) {
+  return signal_number == SIGSEGV || signal_number == SIGBUS || signal_number == SIGFPE || signal_number == SIGILL;
+}
+
+// Every signal whose default action ends the process and that a handler
+// can catch (SIGKILL cannot be).
+std::vector<int> EndingSignals() {
+  std::vector<int> signals = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2,
+                              SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGABRT, SIGSEGV, SIGBUS,
+                              SIGFPE,  SIGILL,  SIGTRAP,   SIGSYS};
+#ifdef SIGSTKFLT
+  signals.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGPWR
+  signals.push_back(SIGPWR);
+#endif
+#ifdef SIGIO
+  signals.push_back(SIGIO);
+#endif
+#ifdef SIGLOST
+  signals.push_back(SIGLOST);
+#endif
+#ifdef SIGRTMIN
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) signals.push_back(s);
+#endif
+  return signals;
+}
+
+// Cleans up, puts back what handled the signal before (the default
+// action, or a sanitizer's report of a fault) and lets it act: a signal
+// sent from outside is raised again, to be delivered once this handler
+// returns; a fault of the program's own happens again when the faulting
+// instruction runs anew.
+void CleanUpAndEnd(int signal_number, siginfo_t* info, void*) {
   UndoHalfDoneInHandler();
-  ::signal(signal_number, SIG_DFL);
-  ::raise(signal_number);  // delivered once the handler returns
+  ::sigaction(signal_number, &previous_action[signal_number], nullptr);
+  if (!IsFault(signal_number) || info == nullptr || info->si_code <= 0) ::raise(signal_number);
 }
 
 }  // namespace
@@ -29,12 +66,15 @@ void UndoHalfDoneInHandler() {
 void CleanUpOnEndingSignals() {
   if (installed) return;
   installed = true;
-  for (int s : kEndingSignals) {
+  for (int s : EndingSignals()) {
+    if (s <= 0 || s >= NSIG) continue;
     struct sigaction old {};
-    if (::sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    if (::sigaction(s, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    previous_action[s] = old;
     struct sigaction action {};
-    action.sa_handler = CleanUpAndEnd;
-    sigemptyset(&action.sa_mask);
+    action.sa_sigaction = CleanUpAndEnd;
+    action.sa_flags = SA_SIGINFO;
+    sigfillset(&action.sa_mask);
     ::sigaction(s, &action, nullptr);
   }
 }

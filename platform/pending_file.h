@@ -14,7 +14,7 @@ struct PendingFile {
 };
 
 // Creates `<final_path>.<process id>.tmp` (another number after the id when
-// that is taken) exclusively, never through a link, for writing. Fails with
+// that is taken; the end of a name too long for the suffix cut off) exclusively, never through a link, for writing. Fails with
 // EISDIR when `final_path` is a directory. Returns an errno.
 int CreatePendingFile(const std::string& final_path, PendingFile* file);
 // Renames the file over its final name; a second call does nothing.

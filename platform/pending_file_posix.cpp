@@ -20,10 +20,21 @@ std::map<std::string, std::string>& Unpublished() {
   return files;
 }
 
+// The longest name of one directory entry the file systems in use allow.
+constexpr size_t kNameMax = 255;
+
+// `<name>.<pid>.tmp` beside the final name; a final name too long to take
+// the suffix gives up the end of its last component for it, so the new
+// file can be made beside any name the file system allows.
 std::string TemporaryName(const std::string& final_path, int attempt) {
-  std::string name = final_path + "." + std::to_string(::getpid());
-  if (attempt > 0) name += "-" + std::to_string(attempt);
-  return name + ".tmp";
+  std::string suffix = "." + std::to_string(::getpid());
+  if (attempt > 0) suffix += "-" + std::to_string(attempt);
+  suffix += ".tmp";
+  size_t slash = final_path.rfind('/');
+  size_t base = slash == std::string::npos ? 0 : slash + 1;
+  std::string name = final_path;
+  if (name.size() - base + suffix.size() > kNameMax) name.resize(base + kNameMax - suffix.size());
+  return name + suffix;
 }
 
 }  // namespace

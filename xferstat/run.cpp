@@ -6,6 +6,8 @@
 #include "host/status_file.h"
 #include "host/user_list.h"
 #include "platform/ending_signals.h"
+#include "platform/failure_reason.h"
+#include "platform/output_guard.h"
 #include "platform/replace_file.h"
 #include "platform/std_streams.h"
 #include "platform/stderr_line.h"
@@ -24,7 +26,7 @@ constexpr int kSelected = 0;
 constexpr int kNothingSelected = 1;
 constexpr int kFailed = 2;
 
-std::string Reason(int sys_errno) { return sys_errno != 0 ? std::strerror(sys_errno) : "unknown error"; }
+std::string Reason(int sys_errno) { return sys_errno != 0 ? FailureReason(sys_errno) : "unknown error"; }
 
 // One line on standard error, escaped as xferby escapes its own: no control
 // byte, and nothing but ASCII on a terminal whose locale is not UTF-8.
@@ -106,18 +108,18 @@ bool LookUpUserNumbers(const Options& o, const StatusRecord& status, Selection* 
   return ok;
 }
 
-bool ColourWanted(const Options& o) {
+bool ColourWanted(const Options& o, bool to_standard_output) {
   if (o.colour != ColourChoice::Auto) return o.colour == ColourChoice::Always;
   const char* no_colour = EnvironmentValue("NO_COLOR");
   const char* term = EnvironmentValue("TERM");
-  return o.output == "-" && StandardOutputIsTerminal() && (no_colour == nullptr || *no_colour == '\0') &&
+  return to_standard_output && StandardOutputIsTerminal() && (no_colour == nullptr || *no_colour == '\0') &&
          !(term != nullptr && std::strcmp(term, "dumb") == 0);
 }
 
 // Text for standard output on a terminal whose locale is not UTF-8 is
 // written in that locale's encoding; everywhere else it is UTF-8.
-const GlyphEncoding* TerminalGlyphsWanted(const Options& o, const OutputStream* capture) {
-  if (capture != nullptr || o.output != "-" || !StandardOutputIsTerminal()) return nullptr;
+const GlyphEncoding* TerminalGlyphsWanted(bool to_standard_output, const OutputStream* capture) {
+  if (capture != nullptr || !to_standard_output || !StandardOutputIsTerminal()) return nullptr;
   return TerminalGlyphs().utf8 ? nullptr : &TerminalGlyphs();
 }
 
@@ -177,6 +179,7 @@ class RunObserver : public WalkObserver {
 
   void AreaEnded(const AreaRef& area, AreaStatus status, int64_t entries, int sys_errno) override {
     progress_.entries += entries;
+    if (sys_errno == kIsTheRunsOutput && output_listing_.empty()) output_listing_ = HostText(area.listing);
     if (!quiet_ && (status == AreaStatus::Missing || status == AreaStatus::Unreadable)) {
       ClearProgress(progress_);
       std::string where = HostText(AreaHeading(area.group, area.number, area.title)) + ": " + HostText(area.listing);
@@ -191,6 +194,8 @@ class RunObserver : public WalkObserver {
   }
 
   void Done() { ClearProgress(progress_); }
+  // The first listing that was the output itself ("" when none was).
+  const std::string& OutputListing() const { return output_listing_; }
 
  private:
   ViewObserver& view_;
@@ -200,13 +205,39 @@ class RunObserver : public WalkObserver {
   ProgressLine& progress_;
   int64_t index_ = 0;
   int64_t total_ = 0;
+  std::string output_listing_;
 };
+
+// Where the output goes: standard output (`-` or one of its names), another
+// descriptor named, or a file. The output's file is noted before anything
+// is read, so that no host file that is that file is read or replaced.
+struct OutputChoice {
+  bool standard_output = false;
+  bool file = false;
+  bool standard_error = false;  // the progress line's own stream
+};
+OutputChoice ChooseOutput(const Options& o, const OutputStream* capture) {
+  OutputChoice c;
+  int fd = -1;
+  c.standard_output = o.output == "-" || (DescriptorOfOutputName(o.output, &fd) && fd == 1);
+  c.file = capture == nullptr && !c.standard_output;
+  c.standard_error = c.file && fd == 2;
+  if (capture != nullptr) return c;
+  if (c.standard_output)
+    GuardOutputDescriptor(1);
+  else if (fd >= 0)
+    GuardOutputDescriptor(fd);
+  else
+    GuardOutputPath(o.output);
+  return c;
+}
 
 }  // namespace
 
 int RunXferstat(const Options& o, OutputStream* capture) {
   Selection selection;
   if (!BuildSelection(o, &selection)) return kFailed;
+  const OutputChoice output = ChooseOutput(o, capture);
 
   StatusRecord status;
   StatusReadResult read = ReadStatusFile(UpperCase(o.data_dir), status);
@@ -233,7 +264,7 @@ int RunXferstat(const Options& o, OutputStream* capture) {
   query.one_uploader_report = o.users.size() + o.user_numbers.size() == 1 && o.matches.empty() &&
                               !o.has_file_glob && o.groups.empty() && o.area_globs.empty() && !o.include_skipped;
 
-  const bool to_file = capture == nullptr && o.output != "-";
+  const bool to_file = output.file;
   ReplacementFile file;
   if (to_file) {
     if (int err = CreateReplacement(file, o.output); err != 0)
@@ -242,13 +273,15 @@ int RunXferstat(const Options& o, OutputStream* capture) {
   ProgressLine progress;
   // A pager reading standard output shares the terminal with standard
   // error: a line drawn and erased there would garble its screen.
-  progress.enabled = !o.quiet && StandardErrorIsTerminal() && (to_file || capture != nullptr || !StandardOutputIsPipe());
+  progress.enabled = !o.quiet && StandardErrorIsTerminal() && !output.standard_error &&
+                     (to_file || capture != nullptr || !StandardOutputIsPipe());
   if (progress.enabled) CleanUpOnEndingSignals();  // a signal then erases the line first
   ProgressLine* shares_terminal = !to_file && StandardOutputIsTerminal() ? &progress : nullptr;
   OutputStream own(to_file ? WriteToReplacement : WriteToStandardOutput,
                    to_file ? static_cast<void*>(&file) : static_cast<void*>(shares_terminal));
   OutputStream& out = capture != nullptr ? *capture : own;
-  FormatContext context{&out, ColourWanted(o), TerminalGlyphsWanted(o, capture), TextWidth(o, to_file || capture != nullptr)};
+  FormatContext context{&out, ColourWanted(o, output.standard_output), TerminalGlyphsWanted(output.standard_output, capture),
+                        TextWidth(o, to_file || capture != nullptr)};
   std::unique_ptr<ReportFormat> format = MakeFormat(o.format, context);
   std::unique_ptr<ViewObserver> view = MakeView(o, *format);
   RunObserver observer(*view, *format, query, o.quiet, progress);
@@ -257,6 +290,10 @@ int RunXferstat(const Options& o, OutputStream* capture) {
   if (walked.end == WalkEnd::AreaListMissing) {
     if (to_file) DiscardReplacement(file);
     return Fail(HostText(walked.area_list) + ": cannot be opened (" + Reason(walked.sys_errno) + ")");
+  }
+  if (!observer.OutputListing().empty()) {
+    if (to_file) DiscardReplacement(file);
+    return Fail(o.output + ": is the listing " + observer.OutputListing() + ", which this run reads; nothing was written");
   }
   if (walked.end == WalkEnd::AreaListShort && !o.quiet)
     Say("warning: " + HostText(walked.area_list) + " ends in a short record; the areas before it were read");

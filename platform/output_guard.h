@@ -1,0 +1,19 @@
+#pragma once
+// A run never reads a file it writes: the identity (device and inode) of
+// each output is noted before the first host file is opened, and an open
+// of a host file that turns out to be one of them fails with
+// kIsTheRunsOutput (platform/failure_reason.h), so the host's file is neither
+// read as data nor later replaced by the output.
+
+#include <string>
+
+// Notes the regular file at host path `path` (not following a link, as
+// the output replaces a link rather than writing through it). Nothing is
+// noted when nothing, or no regular file, is there.
+void GuardOutputPath(const std::string& path);
+// Notes the file open on descriptor `fd` when it is a regular file.
+void GuardOutputDescriptor(int fd);
+// Whether the file of these identity numbers is a noted output.
+bool IsGuardedOutput(unsigned long long device, unsigned long long inode);
+// Forgets every noted output (tests).
+void ClearGuardedOutputs();
