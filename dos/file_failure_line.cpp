@@ -48,14 +48,18 @@ std::string UnpublishedReportNote(const std::string& dos_name) {
   return left.empty() ? "" : "; the report is in " + left;
 }
 
+std::string UnmappedDriveNote(const std::string& dos_name) {
+  const char drive = UnmappedDrive(dos_name);
+  if (drive == 0) return "";
+  const std::string letter(1, drive);
+  return "drive " + letter + ": has no host directory; set XFERBY_DRIVE_" + letter +
+         " to the directory that stands for " + letter + ":";
+}
+
 std::string FileFailureMessage(FileStep step, const std::string& dos_name, int dos_error, int sys_errno) {
   std::string left = step == FileStep::Close ? UnpublishedReportNote(dos_name) : "";
   std::string message = (left.empty() ? Verb(step) : "cannot replace ") + dos_name;
-  if (char drive = UnmappedDrive(dos_name)) {
-    std::string letter(1, drive);
-    return message + ": drive " + letter + ": has no host directory; set XFERBY_DRIVE_" + letter +
-           " to the directory that stands for " + letter + ":";
-  }
+  if (std::string note = UnmappedDriveNote(dos_name); !note.empty()) return message + ": " + note;
   std::string host_path;
   if (DosNameToHostPath(dos_name, &host_path) && host_path != dos_name)
     message += " (host path " + host_path + ")";

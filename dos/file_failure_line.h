@@ -13,6 +13,11 @@ enum class FileStep { Open, Create, Read, Close };
 // "cannot replace XFERBY.TXT: ...; the report is in XFERBY.TXT.1234.tmp".
 std::string FileFailureMessage(FileStep step, const std::string& dos_name, int dos_error, int sys_errno);
 
+// For a name whose drive letter has no XFERBY_DRIVE_X variable, "drive X:
+// has no host directory; set XFERBY_DRIVE_X to the directory that stands
+// for X:"; otherwise "".
+std::string UnmappedDriveNote(const std::string& dos_name);
+
 // "; the report is in <name>" when the file created for `dos_name` could
 // not take that name and is still there under its own, otherwise "".
 std::string UnpublishedReportNote(const std::string& dos_name);

@@ -1,5 +1,6 @@
 // CLI11 reports what it rejects by throwing; every throw is caught here and
-// turned into a plain result.
+// turned into a plain result. The help text is our own (help_text.cpp), and
+// every value is checked by a function that says in words what is wanted.
 
 #include "xferstat/command_line.h"
 
@@ -10,103 +11,125 @@
 #include "platform/stderr_line.h"
 #include "report/program_identity.h"
 #include "xferstat/formats.h"
+#include "xferstat/help_text.h"
 
 namespace {
 
-constexpr const char* kDescription =
-    "Reports the files uploaded to a bulletin board's file areas: whose files, how many,\n"
-    "where, and who uploads the most; for scripts, cron, bulletins and the web.\n"
-    "DATADIR is the directory of STATUS.DAT, a DOS path (C:\\BBS, drive C: being\n"
-    "$XFERBY_DRIVE_C) or a host path. Exit codes: 0 entries were selected, 1 none,\n"
-    "2 a usage error or a host file or the output that could not be used.";
+// Decimal digits alone, leading zeros meaning nothing more, within
+// [least, most]; false for anything else.
+bool DecimalIn(const std::string& text, int64_t least, int64_t most, int64_t* value) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  int64_t n = 0;
+  for (char c : text) {
+    const int digit = c - '0';
+    if (n > (most - digit) / 10) return false;  // past `most`, and never overflowing
+    n = n * 10 + digit;
+  }
+  if (n < least) return false;
+  *value = n;
+  return true;
+}
 
-std::string FormatNames() {
-  std::string names;
-  for (const FormatEntry& f : Formats()) names += (names.empty() ? "" : "|") + std::string(f.name);
-  return names;
+// A check that accepts a decimal number in [least, most] and otherwise says
+// "expected WANTED; got 'TEXT'".
+CLI::Validator Decimal(std::string wanted, int64_t least, int64_t most) {
+  return CLI::Validator(
+      [=](std::string& text) {
+        int64_t n = 0;
+        return DecimalIn(text, least, most, &n) ? std::string() : "expected " + wanted + "; got '" + text + "'";
+      },
+      "");
+}
+
+// A check that accepts one of `words` and otherwise names them.
+CLI::Validator OneOf(std::vector<std::string> words) {
+  std::string wanted;
+  for (size_t i = 0; i < words.size(); ++i)
+    wanted += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+  return CLI::Validator(
+      [=](std::string& text) {
+        for (const std::string& w : words)
+          if (text == w) return std::string();
+        return "expected " + wanted + "; got '" + text + "'";
+      },
+      "");
+}
+
+CLI::Validator NotEmpty(const char* what) {
+  return CLI::Validator(
+      [=](std::string& text) { return text.empty() ? std::string("an empty name is no ") + what : std::string(); },
+      "");
 }
 
 }  // namespace
 
 CommandLineEnd ParseCommandLine(int argc, const char* const* argv, Options* options, std::string* message) {
   Options o;
-  CLI::App app(kDescription, "xferstat");
+  CLI::App app("", "xferstat");
+  app.set_help_flag("-h,--help");
   app.set_version_flag("--version", std::string("xferstat ") + ProgramVersion);
-  app.get_formatter()->column_width(32);
 
-  app.add_option("DATADIR", o.data_dir, "the directory of STATUS.DAT")->required();
-  // Each selector takes one value per use, so an unquoted `-u JOHN DOE`
-  // is refused rather than read as two names.
-  app.add_option("-u,--user", o.users, "entries whose uploader is NAME (repeatable)")->type_name("NAME")->allow_extra_args(false);
-  app.add_option("-n,--user-number", o.user_numbers,
-                 "entries whose uploader is the handle of user N of USER.LST (repeatable)")
-      ->type_name("N")
-      ->allow_extra_args(false);
-  app.add_option("-m,--match", o.matches, "entries whose uploader matches a shell pattern (repeatable)")
-      ->type_name("GLOB")
-      ->allow_extra_args(false);
-  auto* file = app.add_option("--file", o.file_glob, "only entries whose file name matches a shell pattern")
-                   ->type_name("GLOB");
-  app.add_option("-g,--group", o.groups, "only areas of group N (repeatable)")
-      ->type_name("N")
+  constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+  app.add_option("DATADIR", o.data_dir)->required();
+  // Each repeatable option takes one value per use, so an unquoted
+  // `-u JOHN DOE` is refused rather than read as two names.
+  app.add_option("-u,--user", o.users)->allow_extra_args(false);
+  app.add_option("-n,--user-number", o.user_numbers)
       ->allow_extra_args(false)
-      ->check(CLI::Range(0, 127));
-  app.add_option("-a,--area", o.area_globs, "only areas whose title matches a shell pattern (repeatable)")
-      ->type_name("GLOB")
-      ->allow_extra_args(false);
-  app.add_flag("--include-skipped", o.include_skipped, "also read the areas marked as skipped");
-  auto* top = app.add_option("--top", o.top_count, "view: uploaders ranked (N = 0: all of them)")
-                  ->type_name("N")
-                  ->check(CLI::Range(int64_t{0}, std::numeric_limits<int64_t>::max()).description("NONNEGATIVE"));
+      ->check(Decimal("a user number of USER.LST", 0, kMost));
+  app.add_option("-m,--match", o.matches)->allow_extra_args(false);
+  app.add_option("--exclude", o.excluded_users)->allow_extra_args(false);
+  app.add_option("--exclude-number", o.excluded_user_numbers)
+      ->allow_extra_args(false)
+      ->check(Decimal("a user number of USER.LST", 0, kMost));
+  app.add_option("--exclude-match", o.excluded_matches)->allow_extra_args(false);
+  auto* file = app.add_option("--file", o.file_glob);
+  app.add_option("-g,--group", o.groups)->allow_extra_args(false)->check(Decimal("a group number from 0 to 127", 0, 127));
+  app.add_option("-a,--area", o.area_globs)->allow_extra_args(false);
+  app.add_flag("--include-skipped", o.include_skipped);
+  auto* top = app.add_option("--top", o.top_count)->check(Decimal("a number of uploaders, 0 for all", 0, kMost));
   std::string by = "files";
-  app.add_option("--by", by, "what --top ranks by (default files)")
-      ->type_name("files|bytes")
-      ->check(CLI::IsMember({"files", "bytes"}));
+  app.add_option("--by", by)->check(OneOf({"files", "bytes"}));
   bool areas_view = false, dupes_view = false;
-  auto* areas = app.add_flag("--areas", areas_view, "view: one row per area");
-  auto* dupes = app.add_flag("--dupes", dupes_view, "view: file names that occur more than once");
+  auto* areas = app.add_flag("--areas", areas_view);
+  auto* dupes = app.add_flag("--dupes", dupes_view);
   top->excludes(areas)->excludes(dupes);
   areas->excludes(dupes);
   std::vector<std::string> format_names;
   for (const FormatEntry& f : Formats()) format_names.push_back(f.name);
-  app.add_option("-f,--format", o.format, "text (default), ansi, json, jsonl, csv or html")
-      ->type_name(FormatNames())
-      ->check(CLI::IsMember(format_names));
+  app.add_option("-f,--format", o.format)->check(OneOf(format_names));
   // An empty FILE names no file: refused here, before anything is read.
-  app.add_option("-o,--output", o.output, "write there instead of standard output (- is standard output)")
-      ->type_name("FILE")
-      ->check([](const std::string& name) {
-        return name.empty() ? std::string("an empty name is no file (- is standard output)") : std::string();
-      });
+  app.add_option("-o,--output", o.output)->check(NotEmpty("file (- is standard output)"));
   std::string colour = "auto";
-  app.add_option("--color", colour, "colour in text (auto: a terminal, NO_COLOR unset, TERM not dumb)")
-      ->type_name("auto|always|never")
-      ->check(CLI::IsMember({"auto", "always", "never"}));
-  app.add_option("--title", o.title, "the heading of the web page")->type_name("TEXT");
-  app.add_option("--width", o.width, "text layout width (0 = one record a line, nothing cut)")
-      ->type_name("N")
-      ->check([](const std::string& text) {
-        int n = -1;
-        if (!text.empty() && text.size() <= 4 && text.find_first_not_of("0123456789") == std::string::npos)
-          n = std::stoi(text);
-        return n == 0 || (n >= kLeastWidth && n <= kMostWidth)
-                   ? std::string()
-                   : "expected 0 (no limit) or a number of columns from " + std::to_string(kLeastWidth) + " to " +
-                         std::to_string(kMostWidth) + "; got '" + text + "'";
-      });
-  app.add_flag("-q,--quiet", o.quiet, "no progress line and no warnings on standard error");
+  app.add_option("--color", colour)->check(OneOf({"auto", "always", "never"}));
+  app.add_option("--title", o.title);
+  app.add_option("--header", o.header)->check(NotEmpty("file"));
+  app.add_option("--footer", o.footer)->check(NotEmpty("file"));
+  app.add_option("--width", o.width)
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            int64_t n = 0;
+            if (DecimalIn(text, 0, 0, &n) || DecimalIn(text, kLeastWidth, kMostWidth, &n)) return std::string();
+            return "expected 0 (no limit) or a number of columns from " + std::to_string(kLeastWidth) + " to " +
+                   std::to_string(kMostWidth) + "; got '" + text + "'";
+          },
+          ""));
+  app.add_flag("-q,--quiet", o.quiet);
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    *message = app.help();
+    *message = HelpText();
     return CommandLineEnd::Shown;
   } catch (const CLI::CallForAllHelp&) {
-    *message = app.help();
+    *message = HelpText();
     return CommandLineEnd::Shown;
   } catch (const CLI::CallForVersion&) {
     *message = app.version() + "\n";
     return CommandLineEnd::Shown;
+  } catch (const CLI::RequiredError&) {
+    *message = "xferstat: DATADIR, the directory of STATUS.DAT, is missing\nRun with --help for more information.\n";
+    return CommandLineEnd::Usage;
   } catch (const CLI::ParseError& e) {
     // The message may quote what was typed, which may hold any byte.
     *message = "xferstat: " + EscapeForStandardError(e.what()) + "\nRun with --help for more information.\n";

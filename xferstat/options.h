@@ -19,6 +19,9 @@ struct Options {
   std::vector<std::string> users;       // --user, in the locale's encoding
   std::vector<int64_t> user_numbers;    // --user-number
   std::vector<std::string> matches;     // --match
+  std::vector<std::string> excluded_users;      // --exclude
+  std::vector<int64_t> excluded_user_numbers;   // --exclude-number
+  std::vector<std::string> excluded_matches;    // --exclude-match
   std::string file_glob;                // --file ("" = every file)
   bool has_file_glob = false;
   std::vector<int> groups;              // --group
@@ -31,6 +34,8 @@ struct Options {
   std::string output = "-";             // "-" is standard output
   ColourChoice colour = ColourChoice::Auto;
   std::string title = "File uploads";
+  std::string header;                   // --header FILE ("" = none)
+  std::string footer;                   // --footer FILE
   bool quiet = false;
   int width = -1;                       // --width; -1: the terminal's, or 80
 };

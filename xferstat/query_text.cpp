@@ -33,6 +33,10 @@ std::string DescribeQuery(const Options& o, const Selection& s) {
   for (const Text& k : s.keys) who.push_back(HostText(k));
   for (const Text& p : s.patterns) who.push_back("matching " + Quoted(p));
   text += who.empty() ? " by anyone" : " by " + Joined(who, " or ");
+  std::vector<std::string> left_out;
+  for (const Text& k : s.excluded_keys) left_out.push_back(HostText(k));
+  for (const Text& p : s.excluded_patterns) left_out.push_back("those matching " + Quoted(p));
+  if (!left_out.empty()) text += ", leaving out " + Joined(left_out, " and ");
   if (s.has_file_glob) text += ", named " + Quoted(s.file_glob);
   if (!s.groups.empty()) {
     std::vector<std::string> groups;

@@ -5,6 +5,7 @@
 
 #include "host/status_file.h"
 #include "host/user_list.h"
+#include "dos/file_failure_line.h"
 #include "platform/ending_signals.h"
 #include "platform/failure_reason.h"
 #include "platform/output_guard.h"
@@ -12,6 +13,7 @@
 #include "platform/std_streams.h"
 #include "platform/stderr_line.h"
 #include "platform/terminal_text.h"
+#include "platform/whole_file.h"
 #include "report/area_heading.h"
 #include "xferstat/argument_text.h"
 #include "xferstat/formats.h"
@@ -25,6 +27,7 @@ namespace {
 constexpr int kSelected = 0;
 constexpr int kNothingSelected = 1;
 constexpr int kFailed = 2;
+constexpr size_t kMostArtBytes = 1 << 20;  // a --header or --footer file
 
 std::string Reason(int sys_errno) { return sys_errno != 0 ? FailureReason(sys_errno) : "unknown error"; }
 
@@ -59,6 +62,16 @@ bool BuildSelection(const Options& o, Selection* s) {
     if (!ConvertArgument("--match", m, true, &pattern)) return false;
     s->patterns.push_back(pattern);
   }
+  for (const std::string& u : o.excluded_users) {
+    Text key;
+    if (!ConvertArgument("--exclude", u, true, &key)) return false;
+    s->excluded_keys.push_back(key);
+  }
+  for (const std::string& m : o.excluded_matches) {
+    Text pattern;
+    if (!ConvertArgument("--exclude-match", m, true, &pattern)) return false;
+    s->excluded_patterns.push_back(pattern);
+  }
   if (o.has_file_glob && !ConvertArgument("--file", o.file_glob, false, &s->file_glob)) return false;
   s->has_file_glob = o.has_file_glob;
   for (const std::string& a : o.area_globs) {
@@ -71,13 +84,21 @@ bool BuildSelection(const Options& o, Selection* s) {
   return true;
 }
 
-// The handles of the --user-number users, as keys. False after a message.
+// "NAME: cannot be opened (reason)", or for a drive letter without its
+// variable, the drive and the variable to set, as xferby says it.
+std::string CannotOpen(const std::string& shown_name, const Text& dos_name, int sys_errno) {
+  const std::string drive = UnmappedDriveNote(dos_name);
+  return shown_name + ": cannot be opened (" + (drive.empty() ? Reason(sys_errno) : drive) + ")";
+}
+
+// The handles of the --user-number and --exclude-number users, as keys.
+// False after a message.
 bool LookUpUserNumbers(const Options& o, const StatusRecord& status, Selection* s) {
-  if (o.user_numbers.empty()) return true;
+  if (o.user_numbers.empty() && o.excluded_user_numbers.empty()) return true;
   RecordFile file;
   Text dir = ResolveDataDir(status, "USER.LST");
   if (OpenUserList(file, dir) != 0) {
-    Fail(HostText(file.name) + ": cannot be opened (" + Reason(file.last_errno) + ")");
+    Fail(CannotOpen(HostText(file.name), file.name, file.last_errno));
     return false;
   }
   bool ok = true;
@@ -86,8 +107,10 @@ bool LookUpUserNumbers(const Options& o, const StatusRecord& status, Selection* 
     ok = false;
     Fail(HostText(file.name) + ": its size cannot be read (" + Reason(file.last_errno) + ")");
   }
-  for (size_t i = 0; ok && i < o.user_numbers.size(); ++i) {
-    int64_t n = o.user_numbers[i];
+  std::vector<int64_t> numbers = o.user_numbers;
+  numbers.insert(numbers.end(), o.excluded_user_numbers.begin(), o.excluded_user_numbers.end());
+  for (size_t i = 0; ok && i < numbers.size(); ++i) {
+    int64_t n = numbers[i];
     if (n < 1 || n > highest) {
       ok = false;
       Fail("user number " + std::to_string(n) + " is outside the range of USER.LST (" +
@@ -102,7 +125,7 @@ bool LookUpUserNumbers(const Options& o, const StatusRecord& status, Selection* 
            Reason(file.last_errno) + ")");
       break;
     }
-    s->keys.push_back(handle);
+    (i < o.user_numbers.size() ? s->keys : s->excluded_keys).push_back(handle);
   }
   CloseRecordFile(file);
   return ok;
@@ -160,12 +183,16 @@ int WriteToReplacement(void* file, const char* data, size_t size) {
 // listing that could not be read.
 class RunObserver : public WalkObserver {
  public:
-  RunObserver(ViewObserver& view, ReportFormat& format, const Query& query, bool quiet, ProgressLine& progress)
-      : view_(view), format_(format), query_(query), quiet_(quiet), progress_(progress) {}
+  RunObserver(ViewObserver& view, ReportFormat& format, const Query& query, bool quiet, ProgressLine& progress,
+              OutputStream& out, const std::string& header)
+      : view_(view), format_(format), query_(query), quiet_(quiet), progress_(progress), out_(out), header_(header) {}
 
   // Nothing is written before FBOARDS.DAT is open, so a run that cannot
   // read it leaves its output empty.
-  void WalkBegun() override { format_.Begin(query_); }
+  void WalkBegun() override {
+    out_.Put(header_);
+    format_.Begin(query_);
+  }
 
   void AreaBegun(const AreaRef& area, int64_t area_index, int64_t areas_total) override {
     index_ = area_index;
@@ -183,7 +210,8 @@ class RunObserver : public WalkObserver {
     if (!quiet_ && (status == AreaStatus::Missing || status == AreaStatus::Unreadable)) {
       ClearProgress(progress_);
       std::string where = HostText(AreaHeading(area.group, area.number, area.title)) + ": " + HostText(area.listing);
-      std::string what = status == AreaStatus::Missing ? " cannot be opened (" + Reason(sys_errno) + ")"
+      const std::string drive = UnmappedDriveNote(area.listing);
+      std::string what = status == AreaStatus::Missing ? " cannot be opened (" + (drive.empty() ? Reason(sys_errno) : drive) + ")"
                          : sys_errno == 0 ? " ends in a short record after " + std::to_string(entries) + " entries"
                                           : " cannot be read after " + std::to_string(entries) + " entries (" +
                                                 Reason(sys_errno) + ")";
@@ -203,6 +231,8 @@ class RunObserver : public WalkObserver {
   const Query& query_;
   bool quiet_;
   ProgressLine& progress_;
+  OutputStream& out_;
+  const std::string& header_;
   int64_t index_ = 0;
   int64_t total_ = 0;
   std::string output_listing_;
@@ -241,10 +271,13 @@ int RunXferstat(const Options& o, OutputStream* capture) {
 
   StatusRecord status;
   StatusReadResult read = ReadStatusFile(UpperCase(o.data_dir), status);
-  std::string status_name = HostText(read.file_name);
+  // Named as typed: the program upper-cases the directory to find it, as
+  // xferby does, but the sysop typed /srv/bbs, not /SRV/BBS.
+  const bool host_path = o.data_dir.find('/') != std::string::npos && o.data_dir.find('\\') == std::string::npos;
+  std::string status_name = o.data_dir + (host_path ? "/" : "\\") + "STATUS.DAT";
   switch (read.end) {
     case StatusReadEnd::Read: break;
-    case StatusReadEnd::OpenFailed: return Fail(status_name + ": cannot be opened (" + Reason(read.sys_errno) + ")");
+    case StatusReadEnd::OpenFailed: return Fail(CannotOpen(status_name, read.file_name, read.sys_errno));
     case StatusReadEnd::ReadFailed:
     case StatusReadEnd::ReadAndCloseFailed:
       if (read.dos_error == kDosDiskReadError) return Fail(status_name + ": shorter than its record of " + std::to_string(kStatusRecordBytes) + " bytes");
@@ -262,7 +295,16 @@ int RunXferstat(const Options& o, OutputStream* capture) {
   query.patterns = selection.patterns;
   query.description = DescribeQuery(o, selection);
   query.one_uploader_report = o.users.size() + o.user_numbers.size() == 1 && o.matches.empty() &&
-                              !o.has_file_glob && o.groups.empty() && o.area_globs.empty() && !o.include_skipped;
+                              !o.has_file_glob && o.groups.empty() && o.area_globs.empty() && !o.include_skipped &&
+                              selection.excluded_keys.empty() && selection.excluded_patterns.empty();
+
+  // The art of a bulletin, read whole before anything is written.
+  std::string header, footer;
+  for (auto [name, bytes] : {std::pair{&o.header, &header}, std::pair{&o.footer, &footer}}) {
+    if (name->empty()) continue;
+    if (int err = ReadWholeFile(*name, kMostArtBytes, bytes); err != 0)
+      return Fail(*name + ": cannot be read (" + Reason(err) + ")");
+  }
 
   const bool to_file = output.file;
   ReplacementFile file;
@@ -284,12 +326,12 @@ int RunXferstat(const Options& o, OutputStream* capture) {
                         TextWidth(o, to_file || capture != nullptr)};
   std::unique_ptr<ReportFormat> format = MakeFormat(o.format, context);
   std::unique_ptr<ViewObserver> view = MakeView(o, *format);
-  RunObserver observer(*view, *format, query, o.quiet, progress);
+  RunObserver observer(*view, *format, query, o.quiet, progress, out, header);
   WalkResult walked = WalkHost(status, selection, observer);
   observer.Done();
   if (walked.end == WalkEnd::AreaListMissing) {
     if (to_file) DiscardReplacement(file);
-    return Fail(HostText(walked.area_list) + ": cannot be opened (" + Reason(walked.sys_errno) + ")");
+    return Fail(CannotOpen(HostText(walked.area_list), walked.area_list, walked.sys_errno));
   }
   if (!observer.OutputListing().empty()) {
     if (to_file) DiscardReplacement(file);
@@ -298,6 +340,7 @@ int RunXferstat(const Options& o, OutputStream* capture) {
   if (walked.end == WalkEnd::AreaListShort && !o.quiet)
     Say("warning: " + HostText(walked.area_list) + " ends in a short record; the areas before it were read");
   view->Finish();
+  out.Put(footer);
 
   std::string target = to_file ? o.output : "standard output";
   if (int err = out.Flush(); err != 0) {

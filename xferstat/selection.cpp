@@ -14,7 +14,11 @@ bool AreaKept(const Selection& s, int group, const Text& title) {
 
 bool EntrySelected(const Selection& s, std::string_view key, std::string_view file_name) {
   if (s.has_file_glob && !GlobMatch(s.file_glob, file_name, true)) return false;
-  if (SelectsEveryUploader(s)) return true;
+  for (const Text& k : s.excluded_keys)
+    if (k == key) return false;
+  for (const Text& glob : s.excluded_patterns)
+    if (GlobMatch(glob, key, false)) return false;
+  if (s.keys.empty() && s.patterns.empty()) return true;
   for (const Text& k : s.keys)
     if (k == key) return true;
   for (const Text& glob : s.patterns)

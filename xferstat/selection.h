@@ -9,6 +9,8 @@
 struct Selection {
   std::vector<Text> keys;      // uploader keys (code page 437, upper-cased)
   std::vector<Text> patterns;  // uploader patterns, upper-cased
+  std::vector<Text> excluded_keys;      // left out after the selectors
+  std::vector<Text> excluded_patterns;  // upper-cased
   Text file_glob;              // "" with has_file_glob false: every file name
   bool has_file_glob = false;
   std::vector<int> groups;     // empty: every group
@@ -20,7 +22,10 @@ struct Selection {
 bool AreaKept(const Selection& selection, int group, const Text& title);
 // Whether an entry is selected: its uploader key (the field upper-cased)
 // among the keys or matching a pattern (every key when there are neither),
-// and its file name matching the file pattern.
+// neither an excluded key nor matching an excluded pattern, and its file
+// name matching the file pattern.
 bool EntrySelected(const Selection& selection, std::string_view key, std::string_view file_name);
-// Whether any uploader selector was given.
-inline bool SelectsEveryUploader(const Selection& s) { return s.keys.empty() && s.patterns.empty(); }
+// Whether no uploader selector was given and none is left out.
+inline bool SelectsEveryUploader(const Selection& s) {
+  return s.keys.empty() && s.patterns.empty() && s.excluded_keys.empty() && s.excluded_patterns.empty();
+}

@@ -358,6 +358,23 @@ const std::vector<OutputCase>& Cases() {
            "1,JOHN DOE,2,768,2\r\n"
            "2,BOB,2,512,2\r\n"
         },
+        {"ExcludeAName", {"--exclude", "john doe", "--top", "0", "-f", "csv"}, false, 0,
+           "rank,uploader,files,bytes,areas\r\n"
+           "1,BOB,2,512,2\r\n"
+           "2,JANE,2,512,1\r\n"
+        },
+        {"ExcludeAfterTheSelectors", {"-u", "JANE", "-u", "BOB", "--exclude-number", "2", "--exclude-match", "J?HN*", "--top", "0", "-f", "csv"}, false, 0,
+           "rank,uploader,files,bytes,areas\r\n"
+           "1,JANE,2,512,1\r\n"
+        },
+        {"ExcludeEveryone", {"--exclude-match", "*", "--top", "0"}, false, 1,
+           "Uploaders ranked by files, of files uploaded by anyone, leaving out those\n"
+           "matching \"*\"\n"
+           "\n"
+           "Rank  Uploader                    Files         Bytes  Areas\n"
+           "\n"
+           "Total: 0 files, 0 bytes\n"
+        },
         {"FileGlob", {"--file", "*.zip", "-f", "jsonl"}, false, 0,
            "{\"type\":\"file\",\"group\":0,\"number\":0,\"title\":\"Uploads\",\"name\":\"A.ZIP\",\"bytes\":256,\"description\":\"Alpha\",\"uploader\":\"John Doe\"}\n"
            "{\"type\":\"file\",\"group\":0,\"number\":0,\"title\":\"Uploads\",\"name\":\"a.zip\",\"bytes\":384,\"description\":\"Again\",\"uploader\":\"jane\"}\n"

@@ -67,22 +67,37 @@ const std::vector<ExitCase>& ExitCases() {
        "warning: Group #1 Area #1 Missing: C:\\NONE\\MISSING.DIR cannot be opened"},
       {"ShortListingWarns", nullptr, {"-u", "JANE", "C:\\BBS"}, 0,
        "warning: Group #0 Area #2 Short: C:\\SHORT\\SHORT.DIR ends in a short record after 1 entries"},
-      {"NoDataDir", nullptr, {}, 2, "DATADIR is required"},
+      {"NoDataDir", nullptr, {}, 2, "xferstat: DATADIR, the directory of STATUS.DAT, is missing\n"},
       {"TwoDataDirs", nullptr, {"C:\\BBS", "C:\\OTHER"}, 2, "xferstat: "},
       {"UnquotedNameIsRefused", nullptr, {"-u", "JOHN", "DOE", "C:\\BBS"}, 2, "C:\\BBS"},
       {"OneGroupPerOption", nullptr, {"-g", "0", "1", "C:\\BBS"}, 2, "C:\\BBS"},
       {"RepeatedSelectorsAreAUnion", nullptr, {"-q", "-u", "NOBODY", "-u", "JOHN DOE", "-n", "2", "C:\\BBS"}, 0, ""},
       {"UnknownOption", nullptr, {"--frobnicate", "C:\\BBS"}, 2, "--frobnicate"},
       {"UnknownFormat", nullptr, {"-f", "xml", "C:\\BBS"}, 2, "xml"},
-      {"NegativeTop", nullptr, {"--top", "-1", "C:\\BBS"}, 2, "--top: Value -1 not in range 0 to 9223372036854775807\n"},
+      {"NegativeTop", nullptr, {"--top", "-1", "C:\\BBS"}, 2, "xferstat: --top: expected a number of uploaders, 0 for all; got '-1'\n"},
+      {"TopWithoutItsNumber", nullptr, {"--top", "C:\\BBS"}, 2,
+       "xferstat: --top: expected a number of uploaders, 0 for all; got 'C:\\BBS'\n"},
+      {"GroupInHex", nullptr, {"-g", "0x1", "C:\\BBS"}, 2, "xferstat: --group: expected a group number from 0 to 127; got '0x1'\n"},
+      {"UserNumberWithLeadingZeros", nullptr, {"-q", "-n", "002", "--top", "1", "C:\\BBS"}, 0, ""},
+      {"UserNumberWithASign", nullptr, {"-n", "+2", "C:\\BBS"}, 2, "--user-number: expected a user number of USER.LST; got '+2'"},
+      {"WidthTooNarrow", nullptr, {"--width", "40", "C:\\BBS"}, 2,
+       "xferstat: --width: expected 0 (no limit) or a number of columns from 80 to 1000; got '40'\n"},
       {"TypedControlBytesEscaped", nullptr, {"-f", "\x1b]0;x\x07", "C:\\BBS"}, 2,
-       "xferstat: --format: \\x1b]0;x\\x07 not in"},
+       "xferstat: --format: expected text, ansi, json, jsonl, csv or html; got '\\x1b]0;x\\x07'\n"},
       {"TwoViews", nullptr, {"--top", "3", "--areas", "C:\\BBS"}, 2, "excludes"},
       {"BadRankMeasure", nullptr, {"--top", "3", "--by", "size", "C:\\BBS"}, 2, "--by"},
       {"GroupOutOfRange", nullptr, {"-g", "128", "C:\\BBS"}, 2, "--group"},
       {"NameTheCodePageLacks", nullptr, {"-u", "EURO \xe2\x82\xac", "C:\\BBS"}, 2, "code page 437"},
       {"NameThatIsNotUtf8", nullptr, {"-u", "\xff", "C:\\BBS"}, 2, "code page 437"},
-      {"MissingStatus", NoStatus, {"C:\\BBS"}, 2, "STATUS.DAT: cannot be opened"},
+      {"MissingStatus", NoStatus, {"C:\\BBS"}, 2, "xferstat: C:\\BBS\\STATUS.DAT: cannot be opened (No such file or directory)\n"},
+      {"MissingStatusNamedAsTyped", NoStatus, {"@DRIVE@/bbs"}, 2, "/bbs/STATUS.DAT: cannot be opened (No such"},
+      {"DriveWithoutItsVariable", nullptr, {"d:\\bbs"}, 2,
+       "xferstat: d:\\bbs\\STATUS.DAT: cannot be opened (drive D: has no host directory; set XFERBY_DRIVE_D to the "
+       "directory that stands for D:)\n"},
+      {"MissingHeader", nullptr, {"--header", "/nonexistent-art.ans", "C:\\BBS"}, 2,
+       "xferstat: /nonexistent-art.ans: cannot be read (No such file or directory)\n"},
+      {"FooterThatIsADirectory", nullptr, {"--footer", "/", "C:\\BBS"}, 2, "xferstat: /: cannot be read (Is a directory)\n"},
+      {"ExcludedNumberPastTheEnd", nullptr, {"--exclude-number", "3", "C:\\BBS"}, 2, "user number 3 is outside"},
       {"ShortStatus", ShortStatus, {"C:\\BBS"}, 2, "STATUS.DAT: shorter than its record"},
       {"MissingAreaList", NoAreaList, {"C:\\BBS"}, 2, "FBOARDS.DAT: cannot be opened"},
       {"MissingUserList", NoUserList, {"-n", "1", "C:\\BBS"}, 2, "USER.LST: cannot be opened"},
@@ -127,13 +142,48 @@ INSTANTIATE_TEST_SUITE_P(Table, XferstatExit, ::testing::ValuesIn(ExitCases()),
 TEST(XferstatCommandLine, HelpShowsEveryOptionAndVersionItsNumber) {
   ProcessResult help = Xferstat("", {"--help"});
   EXPECT_EQ(help.exit_code, 0);
-  for (const char* option : {"--user", "--user-number", "--match", "--file", "--group", "--area", "--include-skipped",
-                             "--top", "--by", "--areas", "--dupes", "--format", "--output", "--color", "--title",
-                             "--quiet", "--help", "--version"})
+  EXPECT_EQ(help.out.rfind("Usage: xferstat [OPTIONS] DATADIR\n", 0), 0u) << help.out;
+  for (const char* option : {"--user", "--user-number", "--match", "--exclude ", "--exclude-number", "--exclude-match",
+                             "--file", "--group", "--area", "--include-skipped", "--top", "--by", "--areas", "--dupes",
+                             "--format", "--output", "--width", "--color", "--title", "--header", "--footer",
+                             "--quiet", "--help", "--version", "\nEXAMPLES\n", "xferstat -q -f json -o /var/www/bbs/uploads.json 'C:\\BBS'"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  // Words for people, not the parser's labels.
+  for (const char* label : {"INT", "TEXT:", "{", "NONNEGATIVE", "Excludes", "[0 - "})
+    EXPECT_EQ(help.out.find(label), std::string::npos) << label;
+  for (size_t at = 0, end; at < help.out.size(); at = end + 1) {
+    end = help.out.find('\n', at);
+    EXPECT_LE(end - at, 79u) << help.out.substr(at, end - at);
+  }
   ProcessResult version = Xferstat("", {"--version"});
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.out, "xferstat 1.0\n");
+}
+
+// A bulletin's art goes before and after the output byte for byte, to
+// standard output and to -o alike; a run that reads no FBOARDS.DAT writes
+// neither.
+TEST(XferstatBulletin, HeaderAndFooterAreCopiedAsTheyAre) {
+  const std::string drive = MakeHost();
+  const std::string dir = MakeTempDir();
+  const std::string header = std::string("\x1b[2J\x1b[1;37;44m\xc9\xcd\xbb TOP \r\n\0\x1a", 22);
+  const std::string footer = "\x1b[0m\xc8\xcd\xbc\r\n";
+  ASSERT_TRUE(WriteHostFile(dir + "/head.ans", header));
+  ASSERT_TRUE(WriteHostFile(dir + "/foot.ans", footer));
+  const std::vector<std::string> plain = {"-q", "--top", "3", "-f", "ansi", "C:\\BBS"};
+  ProcessResult bare = Xferstat(drive, plain);
+  ASSERT_EQ(bare.exit_code, 0);
+  std::vector<std::string> framed = {"--header", dir + "/head.ans", "--footer", dir + "/foot.ans"};
+  framed.insert(framed.end(), plain.begin(), plain.end());
+  ProcessResult out = Xferstat(drive, framed);
+  EXPECT_EQ(out.exit_code, 0) << out.err;
+  EXPECT_EQ(out.out, header + bare.out + footer);
+  framed.insert(framed.begin(), {"-o", dir + "/TOPUP.ANS"});
+  ASSERT_EQ(Xferstat(drive, framed).exit_code, 0);
+  EXPECT_EQ(ReadHostFile(dir + "/TOPUP.ANS"), header + bare.out + footer);
+  ProcessResult failed = Xferstat(MakeHost(NoAreaList), {"--header", dir + "/head.ans", "C:\\BBS"});
+  EXPECT_EQ(failed.exit_code, 2);
+  EXPECT_EQ(failed.out, "");
 }
 
 TEST(XferstatWarnings, QuietSaysNothingAndHostBytesReachStandardErrorAsGlyphs) {

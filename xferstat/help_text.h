@@ -1,0 +1,6 @@
+#pragma once
+// The text of `xferstat --help`.
+
+#include <string>
+
+std::string HelpText();
