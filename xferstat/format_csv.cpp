@@ -2,10 +2,27 @@
 // when it holds a quote, a comma, CR or LF, its quotes doubled. A text cell
 // that a spreadsheet would take for a formula gets a leading apostrophe.
 
+#include <charconv>
+
 #include "xferstat/formats.h"
+#include "xferstat/host_escape.h"
 #include "xferstat/host_text.h"
 
 namespace {
+
+// A host byte in a CSV field: its glyph, a quote doubled; a quote and a
+// comma are marked, as they make the field quoted (no glyph is a CR or an
+// LF).
+HostByteTable MakeCsvBytes() {
+  HostByteTable table = MakeHostByteTableFrom([](std::string& out, char b) {
+    AppendHostText(out, std::string_view(&b, 1));
+    if (b == '"') out += '"';
+  });
+  table.marks[static_cast<unsigned char>('"')] = 1;
+  table.marks[static_cast<unsigned char>(',')] = 1;
+  return table;
+}
+const HostByteTable kCsvBytes = MakeCsvBytes();
 
 class CsvFormat : public ReportFormat {
  public:
@@ -20,13 +37,33 @@ class CsvFormat : public ReportFormat {
     }
   }
 
-  void Entry(const AreaRef& area, const FileRow& file) override {
+  // The area's fields of its file rows, made once per area.
+  void AreaBegun(const AreaRef& area) override {
     AreaFields(area);
-    Host(file.name);
-    Number(file.bytes);
-    Host(file.uploader);
-    Host(file.description);
-    EndRow();
+    area_fields_ = row_;
+    area_fields_ += ',';
+    row_.clear();
+    fields_ = 0;
+  }
+
+  // The hot path of a listing of a million entries: each row written
+  // straight into the output from the record, as Entry would write it.
+  void EntryFields(const AreaRef&, const FileFields& file) override {
+    const size_t longest = kCsvBytes.longest;
+    size_t room = area_fields_.size() + 32 + 3 * 4 + 8 +
+                  EscapedHostRoom(file.name.size() + file.uploader.size() + file.description.size(), longest);
+    char* p = out_.Reserve(room);
+    std::memcpy(p, area_fields_.data(), area_fields_.size());
+    p += area_fields_.size();
+    p = PutHost(p, file.name, file.record_end);
+    *p++ = ',';
+    p = std::to_chars(p, p + 24, file.bytes).ptr;
+    *p++ = ',';
+    p = PutHost(p, file.uploader, file.record_end);
+    *p++ = ',';
+    p = PutHost(p, file.description, file.record_end);
+    std::memcpy(p, "\r\n", 2);
+    out_.Commit(p + 2);
   }
 
   // A listing that could not be read is a row of its own: no file, and
@@ -75,6 +112,20 @@ class CsvFormat : public ReportFormat {
   void End(const Summary&) override {}
 
  private:
+  // A field is written as it stands and put in quotes afterwards when it
+  // met a quote or a comma (rarely). Host text that starts like a formula
+  // starts with a byte of its own, as no glyph is a TAB or a CR.
+  static char* PutHost(char* p, std::string_view cp437, const char* readable_end) {
+    char* start = p;
+    if (!cp437.empty() && StartsLikeAFormula(cp437.substr(0, 1))) *p++ = '\'';
+    uint8_t quoted = 0;
+    char* end = PutEscapedHost<'"', ','>(p, cp437, readable_end, kCsvBytes, &quoted);
+    if (quoted == 0) return end;
+    std::memmove(start + 1, start, static_cast<size_t>(end - start));
+    *start = '"';
+    end[1] = '"';
+    return end + 2;
+  }
   void Header(const char* names) {
     out_.Put(names);
     out_.Put("\r\n");
@@ -121,6 +172,7 @@ class CsvFormat : public ReportFormat {
   std::string row_;
   int fields_ = 0;  // in row_
   std::string text_;
+  std::string area_fields_;  // group, area and title of the area begun, and a comma
 };
 
 }  // namespace

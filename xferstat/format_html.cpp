@@ -10,6 +10,7 @@
 #include "xferstat/formats.h"
 #include "xferstat/host_text.h"
 #include "xferstat/html_escape.h"
+#include "xferstat/html_file_row.h"
 #include "xferstat/html_numbers.h"
 #include "xferstat/html_page.h"
 #include "xferstat/html_table.h"
@@ -114,17 +115,27 @@ class HtmlFormat : public ReportFormat {
     table_open_ = false;
   }
 
-  void Entry(const AreaRef& area, const FileRow& file) override {
-    std::string html;
+  // The hot path of a listing of a million entries: the row is written
+  // straight into the output from the record.
+  void EntryFields(const AreaRef& area, const FileFields& file) override {
     if (!table_open_) {
       caption_ = "Files in " + AreaTitle(area);
       columns_ = &kFileColumns;
+      std::string html;
+      OpenTable(html);
+      out_.Put(html);
     }
-    OpenTable(html);
-    AppendTableRow(html, kFileColumns,
-                   {TextCell(HostText(file.name)), SizeCell(Unsigned(file.bytes)),
-                    TextCell(KeyText(file.uploader, &marked_)), TextCell(HostText(file.description))});
-    out_.Put(html);
+    out_.Commit(PutHtmlFileRow(out_.Reserve(HtmlFileRowRoom(file)), file, &marked_));
+  }
+
+  // A row given as texts of their own: copied together, as a record holds
+  // them, for EntryFields.
+  void Entry(const AreaRef& area, const FileRow& file) override {
+    row_texts_.assign(file.name).append(file.uploader).append(file.description);
+    const std::string_view texts = row_texts_;
+    const size_t uploader_at = file.name.size(), description_at = uploader_at + file.uploader.size();
+    EntryFields(area, FileFields{texts.substr(0, uploader_at), texts.substr(description_at), file.bytes,
+                                 texts.substr(uploader_at, file.uploader.size()), texts.data() + texts.size()});
   }
 
   void AreaEnded(const AreaRef& area, AreaStatus status, const AreaTotals& totals) override {
@@ -280,6 +291,7 @@ class HtmlFormat : public ReportFormat {
   uint64_t areas_failed_ = 0;
   bool marked_ = false;  // a trailing blank was shown
   uint64_t dupe_places_ = 0;
+  std::string row_texts_;  // Entry's copy of a row's texts
 };
 
 }  // namespace

@@ -1,14 +1,22 @@
 #include "xferstat/html_numbers.h"
 
+#include <bit>
+#include <charconv>
+#include <cstring>
+
 namespace {
 
 constexpr const char* kUnitNames[] = {"B", "KB", "MB", "GB"};
 constexpr int kLastUnit = 3;
 
 // `tenths` tenths as "1.5", or "12" when the tenth is 0.
-std::string TenthsText(uint64_t tenths) {
-  if (tenths % 10 == 0) return WithThousands(tenths / 10);
-  return WithThousands(tenths / 10) + "." + std::to_string(tenths % 10);
+char* PutTenths(char* p, uint64_t tenths) {
+  p = PutWithThousands(p, tenths / 10);
+  if (tenths % 10 != 0) {
+    *p++ = '.';
+    *p++ = static_cast<char>('0' + tenths % 10);
+  }
+  return p;
 }
 
 // The unit after `unit`, GB staying GB.
@@ -19,15 +27,19 @@ SizeUnit NextSizeUnit(SizeUnit unit) {
 
 }  // namespace
 
-std::string WithThousands(uint64_t value) {
-  std::string digits = std::to_string(value);
-  std::string out;
-  out.reserve(digits.size() + digits.size() / 3);
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
+char* PutWithThousands(char* p, uint64_t value) {
+  char digits[20];
+  const size_t count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0 && (count - i) % 3 == 0) *p++ = ',';
+    *p++ = digits[i];
   }
-  return out;
+  return p;
+}
+
+std::string WithThousands(uint64_t value) {
+  char text[kFormattedNumberRoom];
+  return std::string(text, PutWithThousands(text, value));
 }
 
 SizeUnit LargestSizeUnit(uint64_t bytes) {
@@ -36,18 +48,33 @@ SizeUnit LargestSizeUnit(uint64_t bytes) {
   return unit;
 }
 
-std::string FormatSize(uint64_t bytes) {
-  if (bytes < 1024) return WithThousands(bytes) + " B";
+char* PutFormatSize(char* p, uint64_t bytes) {
+  if (bytes < 1024) {
+    p = PutWithThousands(p, bytes);
+    std::memcpy(p, " B", 2);
+    return p + 2;
+  }
   SizeUnit unit = LargestSizeUnit(bytes);
   const uint64_t scale = unit.scale;
   // Tenths of the unit, rounded half up; at 10 units or more whole units.
-  uint64_t tenths = (bytes / scale) * 10 + ((bytes % scale) * 10 + scale / 2) / scale;
-  if (tenths >= 100) tenths = ((bytes + scale / 2) / scale) * 10;
+  // A unit is a power of two: its divisions are shifts.
+  const int shift = std::countr_zero(scale);
+  uint64_t tenths = (bytes >> shift) * 10 + (((bytes & (scale - 1)) * 10 + scale / 2) >> shift);
+  if (tenths >= 100) tenths = ((bytes + scale / 2) >> shift) * 10;
   if (tenths >= 10240 && unit.index < kLastUnit) {
     unit = NextSizeUnit(unit);
     tenths = 10;
   }
-  return TenthsText(tenths) + " " + unit.name;
+  p = PutTenths(p, tenths);
+  *p++ = ' ';
+  const size_t length = std::strlen(unit.name);
+  std::memcpy(p, unit.name, length);
+  return p + length;
+}
+
+std::string FormatSize(uint64_t bytes) {
+  char text[kFormattedNumberRoom];
+  return std::string(text, PutFormatSize(text, bytes));
 }
 
 std::string CountWithNoun(uint64_t count, const char* singular, const char* plural) {

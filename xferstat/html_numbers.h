@@ -1,11 +1,16 @@
 #pragma once
 // Numbers and sizes as the web page shows them.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 // Decimal digits in groups of three: 1234567 -> "1,234,567".
 std::string WithThousands(uint64_t value);
+// The room of the longest text PutWithThousands or PutFormatSize writes.
+constexpr size_t kFormattedNumberRoom = 40;
+// The same written at `p`; returns the end.
+char* PutWithThousands(char* p, uint64_t value);
 
 // The largest binary unit (B, KB, MB or GB) that `bytes` reaches: its
 // name and the bytes in one of it.
@@ -21,6 +26,7 @@ SizeUnit LargestSizeUnit(uint64_t bytes);
 // decimal (dropped when it is 0); a figure that would round to 1024 of a unit
 // is shown in the next one.
 std::string FormatSize(uint64_t bytes);
+char* PutFormatSize(char* p, uint64_t bytes);
 
 // "1 file", "1,234 files": a count with its noun, singular for one.
 std::string CountWithNoun(uint64_t count, const char* singular, const char* plural);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "xferstat/host_escape.h"
 #include "xferstat/host_text.h"
 
 namespace {
@@ -46,42 +47,14 @@ void Name(std::string& out, const char* name) {
 // printable ones, an escape for the quote and the backslash, the UTF-8 of
 // its glyph for the rest. Built once; every file of every listing passes
 // through it.
-struct JsonByte {
-  uint8_t length;
-  char bytes[4];
-};
-
-struct JsonByteTable {
-  JsonByte entries[256];
-  JsonByteTable() {
-    for (int b = 0; b < 256; ++b) {
-      JsonByte& e = entries[b];
-      std::string text;
-      if (b == '"' || b == '\\') {
-        text = std::string("\\") + static_cast<char>(b);
-      } else {
-        AppendHostText(text, std::string_view(reinterpret_cast<const char*>(&b), 1));
-      }
-      e.length = static_cast<uint8_t>(text.size());
-      text.copy(e.bytes, sizeof e.bytes);
-    }
+const HostByteTable kJsonBytes = MakeHostByteTableFrom([](std::string& out, char b) {
+  if (b == '"' || b == '\\') {
+    out += '\\';
+    out += b;
+  } else {
+    AppendHostText(out, std::string_view(&b, 1));
   }
-};
-
-// The high bit of each byte of `w` that is not plain: below 0x20, 0x7F or
-// above, a quote or a backslash (the usual bit tricks on a 64-bit word; no
-// sum carries into the next byte, as each byte of `low` is below 0x80).
-uint64_t NotPlainBytes(uint64_t w) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  uint64_t low = w & ~kHigh;
-  uint64_t from_space = low + kOnes * (0x80 - 0x20);          // high bit: byte >= 0x20
-  uint64_t del = low + kOnes;                                  // high bit: byte == 0x7F
-  uint64_t not_quote = (low ^ kOnes * '"') + kOnes * 0x7F;     // high bit: byte != '"'
-  uint64_t not_backslash = (low ^ kOnes * '\\') + kOnes * 0x7F;
-  return ~(from_space & not_quote & not_backslash & ~del & ~w) & kHigh;
-}
-
-const JsonByteTable kJsonBytes;
+});
 
 }  // namespace
 
@@ -92,47 +65,9 @@ void AppendJsonHostString(std::string& out, std::string_view cp437) {
   out.resize(static_cast<size_t>(end - out.data()));
 }
 
-// Eight bytes at a time: each word is copied whole, and the output moves on
-// past its plain bytes; the first other byte is written from the table.
 char* PutJsonHostString(char* p, std::string_view cp437, const char* readable_end) {
-  static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
-  const JsonByteTable& table = kJsonBytes;
   *p++ = '"';
-  const char* in = cp437.data();
-  const char* end = in + cp437.size();
-  for (;;) {
-    uint64_t w, odd = 0;
-    while (end - in >= 8) {  // whole words of plain bytes: the common case
-      std::memcpy(&w, in, sizeof w);
-      std::memcpy(p, &w, sizeof w);
-      if ((odd = NotPlainBytes(w)) != 0) break;
-      p += 8;
-      in += 8;
-    }
-    size_t left = static_cast<size_t>(end - in);
-    if (left == 0) break;
-    if (odd == 0) {  // fewer than 8 bytes left
-      if (readable_end - in < 8) {
-        const JsonByte& e = table.entries[static_cast<unsigned char>(*in++)];
-        std::memcpy(p, e.bytes, 4);  // the table's entries are 4 bytes; only `length` count
-        p += e.length;
-        continue;
-      }
-      std::memcpy(&w, in, sizeof w);
-      std::memcpy(p, &w, sizeof w);
-      odd = NotPlainBytes(w) & (~0ull >> (8 * (8 - left)));
-      if (odd == 0) {
-        p += left;
-        break;
-      }
-    }
-    size_t plain = static_cast<size_t>(std::countr_zero(odd)) / 8;
-    p += plain;
-    in += plain;
-    const JsonByte& e = table.entries[static_cast<unsigned char>(*in++)];
-    std::memcpy(p, e.bytes, 4);
-    p += e.length;
-  }
+  p = PutEscapedHost<'"', '\\'>(p, cp437, readable_end, kJsonBytes);
   *p++ = '"';
   return p;
 }

@@ -15,8 +15,8 @@ void AppendJsonHostString(std::string& out, std::string_view cp437);
 // The bytes after the text, up to `readable_end`, may be read (not used).
 char* PutJsonHostString(char* p, std::string_view cp437, const char* readable_end);
 // The room PutJsonHostString may need: 3 bytes per host byte, the quotes,
-// and a word it may write past its end.
-constexpr size_t JsonHostStringRoom(size_t bytes) { return 3 * bytes + 2 + 8; }
+// and a block it may write past its end.
+constexpr size_t JsonHostStringRoom(size_t bytes) { return 3 * bytes + 2 + 16; }
 // `value` in decimal at `p`, which has room for 20 digits and a sign;
 // returns the end.
 char* PutJsonNumber(char* p, int64_t value);

@@ -1,4 +1,4 @@
-// json, jsonl and csv read back on a host whose text holds every byte:
+// json, jsonl and csv read back (and html rows checked) on a host whose text holds every byte:
 // quotes, commas, backslashes, CR, LF, ESC, 0x00-0x1F, 0x7F, 0x80-0xFF.
 // Every field must come back as the decoded host text, whole.
 
@@ -12,6 +12,7 @@
 #include "tests/xferstat/csv_reader.h"
 #include "tests/xferstat/xferstat_host.h"
 #include "text/cp437.h"
+#include "xferstat/html_table.h"
 #include "text/text_helpers.h"
 
 namespace {
@@ -134,6 +135,21 @@ TEST(XferstatParseBack, CsvTextCellsNeverStartAFormula) {
   EXPECT_EQ(rows[3], (std::vector<std::string>{"0", "0", "'=1+1", "OK.TXT", "384", "'-", "a=b, -c"}));
   ASSERT_TRUE(ReadCsv(RunQuietOn(add_host, {"-f", "csv", "--top", "0"}), &rows));
   EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "'-", "1", "384", "1"}));
+}
+
+// The page writes a file's row straight from the record; it must be the
+// row the table builder makes of the decoded fields.
+TEST(XferstatParseBack, HtmlFileRowsAreTheTableRowsOfTheDecodedFields) {
+  const std::vector<HtmlColumn> columns = {
+      {"File", false}, {"Size", true}, {"Uploader", false}, {"Description", false}};
+  const std::string page = RunHostile({"-f", "html"});
+  for (const HostileEntry& e : Entries()) {
+    std::string row;
+    AppendTableRow(row, columns,
+                   {TextCell(Decoded(e.name)), SizeCell(e.blocks * 128u), TextCell(Decoded(e.uploader)),
+                    TextCell(Decoded(e.description))});
+    EXPECT_NE(page.find(row), std::string::npos) << row;
+  }
 }
 
 TEST(XferstatParseBack, TextAndCsvHoldNoControlByteFromTheHost) {
