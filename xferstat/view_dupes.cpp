@@ -1,37 +1,30 @@
-// dupes: one small record per distinct file name; the names found twice
-// or more are written at the end, in byte order.
+// dupes: one small record per distinct file name (dupe_names.h); the
+// names found twice or more are written at the end, in byte order.
 
 #include <algorithm>
 #include <vector>
 
 #include "host/dir_entry.h"
 #include "text/text_helpers.h"
+#include "xferstat/dupe_names.h"
 #include "xferstat/key_table.h"
 #include "xferstat/views.h"
 
 namespace {
 
-// The file name upper-cased, as dupes compares names.
-Text EntryNameKey(const EntryRecord& entry) { return UpperCase(FieldText(entry.bytes, kFileNameOffset, kFileNameRoom)); }
+// A field upper-cased as UpperCase does, into `out` (room for `room`).
+std::string_view UpperCaseField(const uint8_t* record, size_t offset, size_t room, char* out) {
+  const std::string_view field = FieldView(record, offset, room);
+  for (size_t i = 0; i < field.size(); ++i) out[i] = static_cast<char>(UpperCaseByte(static_cast<uint8_t>(field[i])));
+  return std::string_view(out, field.size());
+}
 
-// Where a name was met. Uploaders repeat, so each is kept once and named
-// by its index: a name met once costs one small record and its key.
-struct Place {
+// A place after a name's first: in a list of their own, each name's
+// newest first (put back in walk order when written).
+struct MorePlace {
   int32_t area = 0;      // index into the areas seen
   int32_t uploader = 0;  // index into the uploaders seen
-  int64_t bytes = 0;
-};
-
-// The first place inline; further places, for names met again, in a list
-// of their own, in the order met.
-struct NameRecord {
-  Place first{-1, 0, 0};    // area -1: not met yet
-  int32_t more_first = -1;  // index into the further places, or -1
-  int32_t more_last = -1;
-};
-
-struct MorePlace {
-  Place place;
+  uint16_t blocks = 0;
   int32_t next = -1;
 };
 
@@ -46,37 +39,43 @@ class DupesView : public ViewObserver {
       areas_.push_back(pending_);
       area_started_ = true;
     }
-    const Text uploader = UpperCase(FieldText(entry.bytes, kUploaderOffset, kUploaderRoom));
+    char key[kUploaderRoom];
+    const std::string_view uploader = UpperCaseField(entry.bytes, kUploaderOffset, kUploaderRoom, key);
     int32_t& uploader_index = uploaders_.For(uploader, KeyHash(uploader));
     if (uploader_index == 0) uploader_index = static_cast<int32_t>(uploaders_.entries().size());
-    const Place place{static_cast<int32_t>(areas_.size() - 1), uploader_index - 1, EntryBytes(entry)};
-    Text name = EntryNameKey(entry);
-    NameRecord& record = names_.For(name, KeyHash(name));
-    if (record.first.area < 0) {
-      record.first = place;
-      return;
-    }
-    const int32_t added = static_cast<int32_t>(more_.size());
-    more_.push_back(MorePlace{place, -1});
-    if (record.more_last >= 0) more_[static_cast<size_t>(record.more_last)].next = added;
-    else record.more_first = added;
-    record.more_last = added;
+    const uint16_t blocks = static_cast<uint16_t>(entry.bytes[kBlocksOffset] | entry.bytes[kBlocksOffset + 1] << 8);
+    DupeName first;
+    first.blocks = blocks;
+    first.area = static_cast<int32_t>(areas_.size() - 1);
+    first.uploader = uploader_index - 1;
+    char name_key[kFileNameRoom];
+    bool made = false;
+    DupeName& record = names_.For(UpperCaseField(entry.bytes, kFileNameOffset, kFileNameRoom, name_key), first, &made);
+    if (made) return;
+    more_.push_back(MorePlace{first.area, first.uploader, blocks, record.more});
+    record.more = static_cast<int32_t>(more_.size() - 1);
   }
 
   void AreaEnded(const AreaRef&, AreaStatus, int64_t, int) override {}
 
   void Finish() override {
-    std::vector<const KeyTable<NameRecord>::Entry*> found;
-    for (const auto& kv : names_.entries())
-      if (kv.second.more_first >= 0) found.push_back(&kv);
-    std::sort(found.begin(), found.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    std::vector<uint32_t> found;
+    for (size_t i = 0; i < names_.size(); ++i)
+      if (names_[i].more >= 0) found.push_back(static_cast<uint32_t>(i));
+    std::sort(found.begin(), found.end(), [this](uint32_t a, uint32_t b) { return names_[a].Name() < names_[b].Name(); });
     DupeGroup group;
-    for (const auto* kv : found) {
-      group.name = kv->first;
+    std::vector<int32_t> later;  // a name's further places, newest first
+    for (uint32_t n : found) {
+      const DupeName& record = names_[n];
+      group.name.assign(record.Name());
       group.places.clear();
-      Add(group, kv->second.first);
-      for (int32_t i = kv->second.more_first; i >= 0; i = more_[static_cast<size_t>(i)].next)
-        Add(group, more_[static_cast<size_t>(i)].place);
+      Add(group, record.area, record.uploader, record.blocks);
+      later.clear();
+      for (int32_t i = record.more; i >= 0; i = more_[static_cast<size_t>(i)].next) later.push_back(i);
+      for (auto i = later.rbegin(); i != later.rend(); ++i) {
+        const MorePlace& p = more_[static_cast<size_t>(*i)];
+        Add(group, p.area, p.uploader, p.blocks);
+      }
       // The totals are those of the duplicated entries alone.
       for (const DupePlace& p : group.places) {
         summary_.total_files += 1;
@@ -89,9 +88,9 @@ class DupesView : public ViewObserver {
   }
 
  private:
-  void Add(DupeGroup& group, const Place& p) {
-    group.places.push_back(
-        DupePlace{areas_[static_cast<size_t>(p.area)], uploaders_.entries()[static_cast<size_t>(p.uploader)].first, p.bytes});
+  void Add(DupeGroup& group, int32_t area, int32_t uploader, uint16_t blocks) {
+    group.places.push_back(DupePlace{areas_[static_cast<size_t>(area)],
+                                     uploaders_.entries()[static_cast<size_t>(uploader)].first, blocks * kBlockBytes});
   }
 
   ReportFormat& format_;
@@ -99,8 +98,8 @@ class DupesView : public ViewObserver {
   AreaRef pending_;
   std::vector<AreaRef> areas_;  // the areas that hold a selected entry
   KeyTable<int32_t> uploaders_;  // 1 + the uploader's index, 0 while new
-  KeyTable<NameRecord> names_;
-  std::vector<MorePlace> more_;
+  DupeNames names_;
+  FlatArray<MorePlace> more_;
 };
 
 }  // namespace
