@@ -114,10 +114,11 @@ class CsvFormat : public ReportFormat {
  private:
   // A field is written as it stands and put in quotes afterwards when it
   // met a quote or a comma (rarely). Host text that starts like a formula
-  // starts with a byte of its own, as no glyph is a TAB or a CR.
+  // starts with one of = + - @ as it stands: the bytes of TAB and CR are
+  // written as glyphs.
   static char* PutHost(char* p, std::string_view cp437, const char* readable_end) {
     char* start = p;
-    if (!cp437.empty() && StartsLikeAFormula(cp437.substr(0, 1))) *p++ = '\'';
+    if (!cp437.empty() && std::string_view("=+-@").find(cp437.front()) != std::string_view::npos) *p++ = '\'';
     uint8_t quoted = 0;
     char* end = PutEscapedHost<'"', ','>(p, cp437, readable_end, kCsvBytes, &quoted);
     if (quoted == 0) return end;

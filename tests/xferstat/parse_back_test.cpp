@@ -137,6 +137,20 @@ TEST(XferstatParseBack, CsvTextCellsNeverStartAFormula) {
   EXPECT_EQ(rows[1], (std::vector<std::string>{"1", "'-", "1", "384", "1"}));
 }
 
+// A host byte of TAB or CR is written as its glyph, so it starts no formula.
+TEST(XferstatParseBack, CsvHostTabAndCrBytesAreGlyphsNotFormulaStarts) {
+  auto add_host = [](MemoryFileSystem& fs) {
+    AddStatus(fs);
+    fs.AddFile("C:\\BBS\\DATA\\FBOARDS.DAT", AreaListBytes({{"\tT", "F", "C:\\F\\", 0, 0}}));
+    fs.AddFile("C:\\F\\F.DIR", ListingBytes({{"\r.ZIP", "\tx", 1, "\rU"}}));
+  };
+  std::vector<std::vector<std::string>> rows;
+  ASSERT_TRUE(ReadCsv(RunQuietOn(add_host, {"-f", "csv"}), &rows));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"0", "0", Decoded("\tT"), Decoded("\r.ZIP"), "128", Decoded("\rU"),
+                                               Decoded("\tx")}));
+}
+
 // The page writes a file's row straight from the record; it must be the
 // row the table builder makes of the decoded fields.
 TEST(XferstatParseBack, HtmlFileRowsAreTheTableRowsOfTheDecodedFields) {
