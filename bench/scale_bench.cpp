@@ -6,16 +6,17 @@
 // pauses skipped), on the hosts tools/make_large_bbs wrote under BENCH_DIR:
 //   1. names in another case: many-lower (30,000 areas, every name on disk
 //      in lower case) against many-exact (the same host in exact case);
-//   2. a cold cache: large-bbs (500 x 2,000) and areas-20000 (20,000 x 50),
-//      each with read-ahead as built against XFERBY_READ_AHEAD=off, the
+//   2. a cold cache: large-bbs (500 x 2,000), areas-20000 (20,000 x 50)
+//      and huge-bbs (500 x 20,000, 2.9 MB listings), each with read-ahead
+//      as built against XFERBY_READ_AHEAD=off and against what the disk
+//      gives eight readers reading those listings at once (this program
+//      run with --parallel-floor), the most read-ahead can reach; the
 //      host's own files evicted before every run (fsync and
-//      POSIX_FADV_DONTNEED on those files only); beside them, what the
-//      disk gives eight readers reading those listings at once (this
-//      program run with --parallel-floor), the most read-ahead can reach;
+//      POSIX_FADV_DONTNEED on those files only);
 //   3. warm, the whole run against the floor (this program run with
 //      --floor: read() into a 64 KiB buffer over the same listings, one
-//      byte of every record touched) on large-bbs and huge-bbs (500 x
-//      20,000 = 10,000,000 entries);
+//      byte of every record touched) on areas-20000, large-bbs and
+//      huge-bbs (500 x 20,000 = 10,000,000 entries);
 //   4. the system calls per area whose listing is read in one buffer: the
 //      difference between many-exact and areas-20000 over 10,000 areas,
 //      counted with strace -f when it is installed.
@@ -194,7 +195,7 @@ bool OtherCase(Bench& b) {
   std::printf("\n1. Names in another case: 30,000 areas of 10 entries, warm (processor time, median of %d)\n", b.runs);
   std::printf("  exact case on disk   %8.1f ms\n  lower case on disk   %8.1f ms\n", e * 1e3, l * 1e3);
   PrintSame(b, ReadWholeFile(exact + "/run/XFERBY.TXT"), ReadWholeFile(lower + "/run/XFERBY.TXT"));
-  PrintRatio(b, "other case / exact case", l / e, true, 1.5);
+  PrintRatio(b, "other case / exact case", l / e, true, 1.15);
   return true;
 }
 
@@ -218,13 +219,15 @@ bool Cold(Bench& b, const char* name, const char* label) {
   std::printf("  %s: read-ahead off %8.1f ms, on %8.1f ms; %d readers at once %8.1f ms\n", label, m[0] * 1e3,
               m[1] * 1e3, kParallelReaders, m[2] * 1e3);
   PrintSame(b, off_report, on_report);
-  PrintRatio(b, std::string(name) + ": off / on", m[0] / m[1], false, 1.6);
-  std::printf("  %-40s %6.2f   (the disk's own limit for this ratio)\n", (std::string(name) + ": off / readers at once").c_str(),
-              m[0] / m[2]);
+  // The goal is the disk's own limit, whatever it is at the time: a run
+  // with read-ahead as fast as eight plain readers of the same files.
+  std::printf("  %-40s %6.2f   (what read-ahead gained on this disk)\n", (std::string(name) + ": off / on").c_str(),
+              m[0] / m[1]);
+  PrintRatio(b, std::string(name) + ": on / readers at once", m[1] / m[2], true, 1.1);
   return true;
 }
 
-bool Warm(Bench& b, const char* name, const char* label) {
+bool Warm(Bench& b, const char* name, const char* label, double goal) {
   const std::string host = b.dir + "/" + name;
   RunFloor(b, host);  // warms the cache
   RunXferby(b, host, "");
@@ -232,7 +235,7 @@ bool Warm(Bench& b, const char* name, const char* label) {
   if (!Interleave(b, [&] { return RunXferby(b, host, ""); }, [&] { return RunFloor(b, host); }, true, &run, &floor))
     return false;
   std::printf("  %s: whole run %8.1f ms, floor %8.1f ms\n", label, run * 1e3, floor * 1e3);
-  PrintRatio(b, std::string(name) + ": run / floor", run / floor, true, 1.3);
+  PrintRatio(b, std::string(name) + ": run / floor", run / floor, true, goal);
   return true;
 }
 
@@ -330,13 +333,15 @@ int main(int argc, char** argv) {
 
   bool ok = !wanted('1') || OtherCase(b);
   if (ok && wanted('2')) {
-    std::printf("\n2. Cold cache: read-ahead against none (elapsed time, median of %d)\n", b.runs);
+    std::printf("\n2. Cold cache: read-ahead against none and against eight plain readers (elapsed time, median of %d)\n", b.runs);
     ::sync();  // the hosts just written are not still going to disk while these are timed
-    ok = Cold(b, "large-bbs", "500 x 2,000") && Cold(b, "areas-20000", "20,000 x 50");
+    ok = Cold(b, "large-bbs", "500 x 2,000") && Cold(b, "areas-20000", "20,000 x 50") &&
+         Cold(b, "huge-bbs", "500 x 20,000");
   }
   if (ok && wanted('3')) {
     std::printf("\n3. Warm: the whole run against the floor (processor time, median of %d)\n", b.runs);
-    ok = Warm(b, "large-bbs", "1,000,000 entries") && Warm(b, "huge-bbs", "10,000,000 entries");
+    ok = Warm(b, "areas-20000", "20,000 x 50", 1.4) && Warm(b, "large-bbs", "500 x 2,000, 1 % matching", 1.3) &&
+         Warm(b, "huge-bbs", "10,000,000 entries", 1.3);
   }
   if (ok && wanted('4')) CallsPerArea(b);
   if (!ok) {

@@ -4,13 +4,16 @@
 # on the large BBS against `cat` of the same listings, against the read
 # floor (xferby_scale_bench --floor) and against xferby for the same uploader;
 # the peak resident memory of each xferstat run on the large BBS and on the
-# 10,000-entry one. The commands take turns, five rounds; medians are
-# printed with the goal beside each.
+# 10,000-entry one, and of --dupes per distinct name on the large BBS and
+# the 10,000,000-entry one. The commands take turns, five rounds (the
+# 10,000,000-entry --dupes run once); medians are printed with the goal
+# beside each. Run under taskset, the runs keep to the CPUs it gives.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
 large=$build/large-bbs
 small=$build/small-bbs
+huge=$build/huge-bbs
 rounds=5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -30,6 +33,10 @@ for _ in $(seq $rounds); do
   run floor "$large" "$build/bench/xferby_scale_bench" --floor "$large"
   run top "$large" "$build/xferstat" -q --top 10 'C:\BBS'
   run jsonl "$large" "$build/xferstat" -q --format jsonl 'C:\BBS'
+  run csv "$large" "$build/xferstat" -q --format csv 'C:\BBS'
+  run html "$large" "$build/xferstat" -q --format html 'C:\BBS'
+  run text "$large" "$build/xferstat" -q --format text 'C:\BBS'
+  run dupes "$large" "$build/xferstat" -q --dupes 'C:\BBS'
   run ansi "$large" "$build/xferstat" -q --user 'SAM SPADE' --format ansi 'C:\BBS'
   run xferby "$large" sh -c 'printf "H\nSAM SPADE\n" | "$0" "C:\BBS"' "$build/xferby"
   run top_small "$small" "$build/xferstat" -q --top 10 'C:\BBS'
@@ -56,7 +63,11 @@ line() {  # LABEL NAME BASE_NAME BASE GOAL
     "$(verdict "$ratio" "$5")" "$vs_cat"
 }
 line "xferstat --top 10" top floor "$cpu_floor" 1.5
-line "xferstat --format jsonl > /dev/null" jsonl floor "$cpu_floor" 4
+line "xferstat --format jsonl > /dev/null" jsonl floor "$cpu_floor" 2.5
+line "xferstat --format csv > /dev/null" csv floor "$cpu_floor" 3
+line "xferstat --format html > /dev/null" html floor "$cpu_floor" 3
+line "xferstat --format text > /dev/null" text floor "$cpu_floor" 2.5
+line "xferstat --dupes" dupes floor "$cpu_floor" 3
 line "xferstat --user 'SAM SPADE' -f ansi" ansi xferby "$cpu_xferby" 1.2
 
 echo
@@ -68,5 +79,28 @@ for name in top jsonl ansi; do
     printf "  %-6s large %6.2f MB (goal: under 16 MB) %s; 10,000 entries %6.2f MB, difference %+.2f MB (goal: within 2 MB) %s\n",
       n, b * 1024 / 1e6, ((b * 1024 < 16e6) ? "met" : "NOT MET"), s * 1024 / 1e6, d / 1e6,
       ((d <= 2e6 && d >= -2e6) ? "met" : "NOT MET")
+  }'
+done
+
+# --dupes keeps one record per distinct name: its whole peak memory over the
+# number of distinct names, on the large host and on the 10,000,000-entry one.
+# The distinct names of a host: its entries, less the places of each
+# repeated name after its first (from --dupes itself, as CSV).
+distinct() {
+  local entries=$(( $(cat "$1"/c/FILES/*.DIR | wc -c) / 147 ))
+  (cd "$work" && XFERBY_DRIVE_C="$1/c" "$build/xferstat" -q --dupes -f csv 'C:\BBS' || true) |
+    awk -F, -v e="$entries" 'NR > 1 { places++; names[$1] = 1 } END { print e - places + length(names) }'
+}
+echo
+echo "Peak resident memory of xferstat --dupes per distinct name (goal: at most 48 bytes)"
+if [ -d "$huge/c" ]; then run dupes_huge "$huge" "$build/xferstat" -q --dupes 'C:\BBS'; fi
+for name in dupes dupes_huge; do
+  [ -f "$work/$name" ] || continue
+  host=$large; [ "$name" = dupes ] || host=$huge
+  names=$(distinct "$host")
+  awk -v n="$name" -v k="$(median "$name" 2)" -v d="$names" 'BEGIN {
+    b = k * 1024 / d
+    printf "  %-10s %d distinct names, peak %7.1f MB: %5.1f bytes a name  %s\n", n, d, k * 1024 / 1e6, b,
+      ((b <= 48) ? "met" : "NOT MET")
   }'
 done
