@@ -9,6 +9,7 @@
 #include "xferstat/column_text.h"
 #include "xferstat/formats.h"
 #include "xferstat/host_text.h"
+#include "xferstat/html_chart.h"
 #include "xferstat/html_escape.h"
 #include "xferstat/html_file_row.h"
 #include "xferstat/html_numbers.h"
@@ -18,8 +19,9 @@
 
 namespace {
 
-// Charts of many rows show the largest this many and one bar for the rest.
-constexpr size_t kChartBars = 30;
+// A page holds this many table rows at most; past them it says how many
+// there are and how to get them all, so that a browser can still show it.
+constexpr uint64_t kPageRows = 5000;
 
 const std::vector<HtmlColumn> kFileColumns = {
     {"File", false}, {"Size", true}, {"Uploader", false}, {"Description", false}};
@@ -72,14 +74,8 @@ void AppendParagraph(std::string& out, const char* css_class, const std::string&
   out += "</p>\n";
 }
 
-void AppendChart(std::string& out, const BarChart& chart) {
-  if (chart.bars.empty()) return;
-  out += "<figure>\n<figcaption>";
-  AppendEscapedHtml(out, chart.title);
-  out += "</figcaption>\n";
-  out += DrawBarChart(chart);
-  out += "</figure>\n";
-}
+// The mark of a chart's bar for an area whose listing was not read whole.
+std::string AreaMark(AreaStatus status) { return status == AreaStatus::Ok ? "" : AreaStatusName(status); }
 
 class HtmlFormat : public ReportFormat {
  public:
@@ -113,11 +109,16 @@ class HtmlFormat : public ReportFormat {
                                        std::to_string(area.number) + " · " + HostText(area.listing));
     out_.Put(html);
     table_open_ = false;
+    hidden_in_area_ = 0;
   }
 
   // The hot path of a listing of a million entries: the row is written
   // straight into the output from the record.
   void EntryFields(const AreaRef& area, const FileFields& file) override {
+    if (!RowShown()) {
+      ++hidden_in_area_;
+      return;
+    }
     if (!table_open_) {
       caption_ = "Files in " + AreaTitle(area);
       columns_ = &kFileColumns;
@@ -147,6 +148,12 @@ class HtmlFormat : public ReportFormat {
     if (status == AreaStatus::Unreadable)
       AppendParagraph(html, "status-unreadable",
                       "The listing could not be read to its end; the entries before that are listed.");
+    if (hidden_in_area_ > 0)
+      AppendParagraph(html, "row-limit",
+                      hidden_in_area_ == Unsigned(totals.files)
+                          ? std::string("Its files are past the page's row limit and not listed here.")
+                          : "Its last " + CountWithNoun(hidden_in_area_, "file is", "files are") +
+                                " past the page's row limit and not listed here.");
     AppendParagraph(html, "area-total", FilesAndSize(totals.files, totals.bytes));
     html += "</section>\n";
     out_.Put(html);
@@ -159,32 +166,38 @@ class HtmlFormat : public ReportFormat {
     std::string note;
     if (status != AreaStatus::Ok) note += std::string(" · listing ") + AreaStatusName(status);
     note += " (" + AreaPlace(area) + ") · " + FormatSize(Unsigned(totals.bytes));
-    first_chart_.push_back({AreaTitle(area), Unsigned(totals.files), "", note});
+    first_chart_.push_back({AreaTitle(area), Unsigned(totals.files), "", note, AreaMark(status)});
   }
 
   void UploaderRanked(const UploaderRow& row) override {
-    std::string html;
-    OpenTable(html);
-    AppendTableRow(html, kTopColumns,
-                   {NumberCell(Unsigned(row.rank)), TextCell(KeyText(row.uploader, &marked_)),
-                    NumberCell(Unsigned(row.files)), SizeCell(Unsigned(row.bytes)), NumberCell(Unsigned(row.areas))});
-    out_.Put(html);
+    if (RowShown()) {
+      std::string html;
+      OpenTable(html);
+      AppendTableRow(html, kTopColumns,
+                     {NumberCell(Unsigned(row.rank)), TextCell(KeyText(row.uploader, &marked_)),
+                      NumberCell(Unsigned(row.files)), SizeCell(Unsigned(row.bytes)), NumberCell(Unsigned(row.areas))});
+      out_.Put(html);
+    }
     const std::string label = KeyText(row.uploader, &marked_);
     first_chart_.push_back({label, Unsigned(row.files), ""});
     second_chart_.push_back({label, Unsigned(row.bytes), ""});
   }
 
   void AreaListed(const AreaRow& row) override {
-    std::string html;
-    OpenTable(html);
-    AppendTableRow(html, kAreaColumns,
-                   {NumberCell(Unsigned(row.area.group)), NumberCell(Unsigned(row.area.number)),
-                    TextCell(AreaTitle(row.area)), TextCell(HostText(row.area.listing)), StatusCell(row.status),
-                    NumberCell(Unsigned(row.entries)), NumberCell(Unsigned(row.files)),
-                    SizeCell(Unsigned(row.bytes)), NumberCell(Unsigned(row.uploaders))});
-    out_.Put(html);
+    if (RowShown()) {
+      std::string html;
+      OpenTable(html);
+      AppendTableRow(html, kAreaColumns,
+                     {NumberCell(Unsigned(row.area.group)), NumberCell(Unsigned(row.area.number)),
+                      TextCell(AreaTitle(row.area)), PathCell(HostText(row.area.listing)), StatusCell(row.status),
+                      NumberCell(Unsigned(row.entries)), NumberCell(Unsigned(row.files)),
+                      SizeCell(Unsigned(row.bytes)), NumberCell(Unsigned(row.uploaders))});
+      out_.Put(html);
+    }
     if (row.status == AreaStatus::Missing || row.status == AreaStatus::Unreadable) ++areas_failed_;
-    first_chart_.push_back({AreaTitle(row.area), Unsigned(row.bytes), "", " (" + AreaPlace(row.area) + ")"});
+    std::string note = row.status == AreaStatus::Ok ? "" : std::string(" · ") + AreaStatusName(row.status);
+    note += " (" + AreaPlace(row.area) + ")";
+    first_chart_.push_back({AreaTitle(row.area), Unsigned(row.bytes), "", note, AreaMark(row.status)});
   }
 
   void DupeFound(const DupeGroup& dupe) override {
@@ -192,10 +205,11 @@ class HtmlFormat : public ReportFormat {
     OpenTable(html);
     const std::string name = HostText(dupe.name);
     for (const DupePlace& place : dupe.places)
-      AppendTableRow(html, kDupeColumns,
-                     {TextCell(name), NumberCell(Unsigned(place.area.group)), NumberCell(Unsigned(place.area.number)),
-                      TextCell(AreaTitle(place.area)), TextCell(KeyText(place.uploader, &marked_)),
-                      SizeCell(Unsigned(place.bytes))});
+      if (RowShown())
+        AppendTableRow(html, kDupeColumns,
+                       {TextCell(name), NumberCell(Unsigned(place.area.group)), NumberCell(Unsigned(place.area.number)),
+                        TextCell(AreaTitle(place.area)), TextCell(KeyText(place.uploader, &marked_)),
+                        SizeCell(Unsigned(place.bytes))});
     dupe_places_ += dupe.places.size();
     out_.Put(html);
   }
@@ -206,6 +220,10 @@ class HtmlFormat : public ReportFormat {
     html += "<div class=\"summary\">\n";
     AppendParagraph(html, "totals", TotalsText(summary));
     if (summary.rows == 0) AppendParagraph(html, "empty", EmptyText());
+    if (rows_ > kPageRows)
+      AppendParagraph(html, "row-limit",
+                      "This page lists the first " + WithThousands(kPageRows) + " of its " + WithThousands(rows_) +
+                          " rows. All of them are in the same query written with --format csv or --format json.");
     if (marked_)
       AppendParagraph(html, "legend",
                       "\xe2\x90\xa0 stands for a blank at the end of an uploader's name, which makes it another name "
@@ -218,6 +236,9 @@ class HtmlFormat : public ReportFormat {
   }
 
  private:
+  // Counts a table row; false when it is past the page's row limit.
+  bool RowShown() { return rows_++ < kPageRows; }
+
   // Tables open at their first row, so a view that found nothing has none.
   void OpenTable(std::string& html) {
     if (table_open_) return;
@@ -254,27 +275,35 @@ class HtmlFormat : public ReportFormat {
   }
 
   void AppendCharts(std::string& html) {
+    ChartRest rest;
     switch (query_.view) {
       case View::Files: {
-        BarChart chart{"chart-area-files", "Selected files per area", ChartUnit::kCount, true, first_chart_};
-        AppendChart(html, chart);
+        BarChart chart{"chart-area-files", "Selected files per area", ChartUnit::kCount, true,
+                       LargestBars(first_chart_, kChartBars, rest)};
+        AppendChartFigure(html, chart, ChartRestLine(rest, ChartUnit::kCount, "area", "areas"));
         break;
       }
       case View::Top: {
-        const std::string rest = "The other " + std::to_string(first_chart_.size() - std::min(first_chart_.size(), kChartBars)) + " uploaders";
         const BarChart files{"chart-uploader-files", "Files per uploader", ChartUnit::kCount, false,
-                             FirstBarsWithRest(first_chart_, kChartBars, rest)};
+                             FirstBars(first_chart_, kChartBars, rest)};
+        const std::string files_rest = ChartRestLine(rest, ChartUnit::kCount, "uploader", "uploaders");
         const BarChart bytes{"chart-uploader-bytes", "Size per uploader", ChartUnit::kBytes, false,
-                             FirstBarsWithRest(second_chart_, kChartBars, rest)};
+                             FirstBars(second_chart_, kChartBars, rest)};
+        const std::string bytes_rest = ChartRestLine(rest, ChartUnit::kBytes, "uploader", "uploaders");
         // The measure the ranking follows comes first.
-        AppendChart(html, query_.by == TopMeasure::Bytes ? bytes : files);
-        AppendChart(html, query_.by == TopMeasure::Bytes ? files : bytes);
+        if (query_.by == TopMeasure::Bytes) {
+          AppendChartFigure(html, bytes, bytes_rest);
+          AppendChartFigure(html, files, files_rest);
+        } else {
+          AppendChartFigure(html, files, files_rest);
+          AppendChartFigure(html, bytes, bytes_rest);
+        }
         break;
       }
       case View::Areas: {
-        const std::string rest = "The other " + std::to_string(first_chart_.size() - std::min(first_chart_.size(), kChartBars)) + " areas";
-        AppendChart(html, {"chart-area-bytes", "Size per area", ChartUnit::kBytes, false,
-                           LargestBarsWithRest(first_chart_, kChartBars, rest)});
+        const BarChart chart{"chart-area-bytes", "Size per area", ChartUnit::kBytes, false,
+                             LargestBars(first_chart_, kChartBars, rest)};
+        AppendChartFigure(html, chart, ChartRestLine(rest, ChartUnit::kBytes, "area", "areas"));
         break;
       }
       case View::Dupes: break;
@@ -292,6 +321,8 @@ class HtmlFormat : public ReportFormat {
   bool marked_ = false;  // a trailing blank was shown
   uint64_t dupe_places_ = 0;
   std::string row_texts_;  // Entry's copy of a row's texts
+  uint64_t rows_ = 0;            // table rows, shown or not
+  uint64_t hidden_in_area_ = 0;  // files of the area past the row limit
 };
 
 }  // namespace

@@ -5,10 +5,10 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 30> kElements = {
+constexpr std::array<std::string_view, 31> kElements = {
     "html", "head",  "meta",  "title", "style", "body",    "header",  "main", "section", "h1",
     "h2",   "p",     "time",  "div",   "table", "caption", "thead",   "tbody", "tr",     "th",
-    "td",   "data",  "figure", "figcaption", "svg", "line", "rect",   "text",  "strong", "footer"};
+    "td",   "data",  "figure", "figcaption", "svg", "line", "rect",   "text",  "strong", "footer", "wbr"};
 constexpr std::array<std::string_view, 24> kAttributes = {
     "lang", "charset", "http-equiv", "content", "name",  "class", "id", "scope",
     "data-label", "value", "datetime", "xmlns", "width", "height", "role", "aria-label",

@@ -26,6 +26,9 @@ svg .label{fill:var(--fg)}
 svg .figure{fill:var(--muted);font-size:12px}
 svg .tick{fill:var(--muted);font-size:11px}
 svg .bar{fill:var(--bar)}
+svg .label.marked{fill:var(--warn);font-weight:600}
+svg .bar.marked{fill:var(--warn)}
+.chart-rest{color:var(--muted);font-size:.92rem;margin:.3rem 0 0}
 svg .grid{stroke:var(--line);stroke-width:1}
 svg .axis{stroke:var(--muted);stroke-width:1}
 .table-wrap{overflow-x:auto;margin:.4rem 0 1rem}
@@ -33,6 +36,9 @@ table{border-collapse:collapse;width:100%;font-variant-numeric:tabular-nums}
 caption{text-align:left;font-weight:600;padding:.2rem 0;overflow-wrap:anywhere}
 th,td{padding:.3rem .5rem;border-bottom:1px solid var(--line);text-align:left;vertical-align:top;overflow-wrap:anywhere}
 thead th{border-bottom:2px solid var(--line);font-weight:600}
+th{overflow-wrap:normal}
+td[data-label="File"],td[data-label="Name"],td[data-label="Uploader"],td.path{overflow-wrap:normal}
+.row-limit{font-weight:600}
 .num{text-align:right;white-space:nowrap}
 tbody tr:nth-child(even){background:var(--zebra)}
 .status-missing,.status-unreadable{color:var(--warn);font-weight:600}
@@ -52,8 +58,9 @@ table.cards td::before{content:attr(data-label);color:var(--muted)}
 :root{color-scheme:light;--fg:#000;--bg:#fff;--muted:#333;--line:#999;--zebra:#eee;--bar:#555;--warn:#000}
 body{max-width:none;padding:0;font-size:10pt}
 .table-wrap{overflow:visible}
-tr,figure{break-inside:avoid}
-h2{break-after:avoid}
+thead{display:table-header-group}
+tr,svg.chart{break-inside:avoid}
+h2,figcaption{break-after:avoid}
 *{-webkit-print-color-adjust:exact;print-color-adjust:exact}
 }
 )css";

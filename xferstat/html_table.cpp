@@ -9,6 +9,25 @@ HtmlCell NumberCell(uint64_t value) { return HtmlCell{WithThousands(value), "", 
 
 HtmlCell SizeCell(uint64_t bytes) { return HtmlCell{FormatSize(bytes), std::to_string(bytes), ""}; }
 
+HtmlCell PathCell(std::string text) { return HtmlCell{std::move(text), "", "path", true}; }
+
+namespace {
+
+// A path escaped, with a break opportunity (<wbr>) after each separator, so
+// that a narrow column breaks it between names and never inside one.
+void AppendEscapedPath(std::string& out, const std::string& path) {
+  size_t start = 0;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (path[i] != '\\' && path[i] != '/') continue;
+    AppendEscapedHtml(out, std::string_view(path).substr(start, i + 1 - start));
+    if (i + 1 < path.size()) out += "<wbr>";
+    start = i + 1;
+  }
+  AppendEscapedHtml(out, std::string_view(path).substr(start));
+}
+
+}  // namespace
+
 void AppendTableStart(std::string& out, const std::string& caption,
                       const std::vector<HtmlColumn>& columns) {
   out += "<div class=\"table-wrap\">\n<table class=\"cards\">\n<caption>";
@@ -45,6 +64,8 @@ void AppendTableRow(std::string& out, const std::vector<HtmlColumn>& columns,
       out += "\">";
       AppendEscapedHtml(out, cell.text);
       out += "</data>";
+    } else if (cell.path) {
+      AppendEscapedPath(out, cell.text);
     } else {
       AppendEscapedHtml(out, cell.text);
     }

@@ -15,11 +15,13 @@ struct HtmlCell {
   std::string text;           // UTF-8, shown as it is
   std::string machine_value;  // non-empty: wrapped as <data value="...">
   std::string css_class;      // extra class of the cell ("" = none)
+  bool path = false;          // a line may break after a '\' or '/', nowhere else
 };
 
 HtmlCell TextCell(std::string text);
 HtmlCell NumberCell(uint64_t value);  // with thousands separators
 HtmlCell SizeCell(uint64_t bytes);    // "1.5 MB", exact bytes as its data value
+HtmlCell PathCell(std::string text);  // a DOS path, broken only between its components
 
 // <table class="cards"> with a caption, a header row and an open <tbody>.
 // On a narrow screen each row becomes a card whose cells carry their column's

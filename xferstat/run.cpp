@@ -29,6 +29,8 @@ constexpr int kNothingSelected = 1;
 constexpr int kFailed = 2;
 constexpr size_t kMostArtBytes = 1 << 20;  // a --header or --footer file
 
+std::string EntryCount(int64_t n) { return std::to_string(n) + (n == 1 ? " entry" : " entries"); }
+
 std::string Reason(int sys_errno) { return sys_errno != 0 ? FailureReason(sys_errno) : "unknown error"; }
 
 // One line on standard error, escaped as xferby escapes its own: no control
@@ -212,8 +214,8 @@ class RunObserver : public WalkObserver {
       std::string where = HostText(AreaHeading(area.group, area.number, area.title)) + ": " + HostText(area.listing);
       const std::string drive = UnmappedDriveNote(area.listing);
       std::string what = status == AreaStatus::Missing ? " cannot be opened (" + (drive.empty() ? Reason(sys_errno) : drive) + ")"
-                         : sys_errno == 0 ? " ends in a short record after " + std::to_string(entries) + " entries"
-                                          : " cannot be read after " + std::to_string(entries) + " entries (" +
+                         : sys_errno == 0 ? " ends in a short record after " + EntryCount(entries)
+                                          : " cannot be read after " + EntryCount(entries) + " (" +
                                                 Reason(sys_errno) + ")";
       Say("warning: " + where + what);
     }

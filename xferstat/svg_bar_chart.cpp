@@ -52,23 +52,24 @@ std::string ExactFigure(uint64_t value, ChartUnit unit) {
 
 }  // namespace
 
-std::string DrawBarChart(const BarChart& chart) {
+namespace {
+
+// Bars [first, first + count) of `chart`, on an axis to `largest`; `label`
+// names the chart in the aria-label and the <title>.
+std::string DrawBars(const BarChart& chart, const std::string& id, const std::string& label, size_t first,
+                     size_t count, uint64_t largest) {
   const Geometry& g = chart.compact ? kCompact : kFull;
-  uint64_t largest = 0;
-  for (const ChartBar& bar : chart.bars) largest = std::max(largest, bar.value);
   const ChartAxis axis = MakeChartAxis(largest, chart.unit);
-  const int axis_y = kTop + static_cast<int>(chart.bars.size()) * g.row + 2;
+  const int axis_y = kTop + static_cast<int>(count) * g.row + 2;
   const int height = axis_y + kAxisLabelGap + kBottom;
 
   std::string svg;
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"" + std::string(g.css) + "\" id=\"" +
-         chart.id + "\" width=\"100%\" height=\"" + std::to_string(height) +
-         "\" role=\"img\" aria-label=\"";
-  AppendEscapedHtml(svg, chart.title + ": a bar chart of " +
-                             CountWithNoun(chart.bars.size(), "bar", "bars") +
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"" + std::string(g.css) + "\" id=\"" + id +
+         "\" width=\"100%\" height=\"" + std::to_string(height) + "\" role=\"img\" aria-label=\"";
+  AppendEscapedHtml(svg, label + ": a bar chart of " + CountWithNoun(count, "bar", "bars") +
                              "; the table that follows holds the same figures");
   svg += "\">\n<title>";
-  AppendEscapedHtml(svg, chart.title);
+  AppendEscapedHtml(svg, label);
   svg += "</title>\n";
 
   // Grid lines and the axis, under the bars.
@@ -88,13 +89,19 @@ std::string DrawBarChart(const BarChart& chart) {
     svg += "</text>\n";
   }
 
-  for (size_t i = 0; i < chart.bars.size(); ++i) {
-    const ChartBar& bar = chart.bars[i];
+  for (size_t i = 0; i < count; ++i) {
+    const ChartBar& bar = chart.bars[first + i];
     const int top = kTop + static_cast<int>(i) * g.row;
     const std::string width = Percent(static_cast<double>(bar.value), axis.maximum);
-    svg += "<text class=\"label\" x=\"0\" y=\"" + std::to_string(top + g.label_y) + "\">";
+    // A mark is the program's own word, but it is escaped all the same.
+    std::string mark_class;
+    if (!bar.mark.empty()) {
+      mark_class = " marked ";
+      AppendEscapedHtml(mark_class, bar.mark);
+    }
+    svg += "<text class=\"label" + mark_class + "\" x=\"0\" y=\"" + std::to_string(top + g.label_y) + "\">";
     AppendEscapedHtml(svg, ShortChartLabel(bar.label) + bar.note);
-    svg += "</text>\n<rect class=\"bar\" x=\"0\" y=\"" + std::to_string(top + g.bar_y) +
+    svg += "</text>\n<rect class=\"bar" + mark_class + "\" x=\"0\" y=\"" + std::to_string(top + g.bar_y) +
            "\" width=\"" + width + "\" height=\"" + std::to_string(g.bar_height) + "\"><title>";
     AppendEscapedHtml(svg, bar.label + bar.note + ": " + ExactFigure(bar.value, chart.unit));
     svg += "</title></rect>\n<text class=\"figure\" x=\"" + width + "\" dx=\"6\" y=\"" +
@@ -103,6 +110,33 @@ std::string DrawBarChart(const BarChart& chart) {
     svg += "</text>\n";
   }
   svg += "</svg>\n";
+  return svg;
+}
+
+uint64_t LargestValue(const std::vector<ChartBar>& bars) {
+  uint64_t largest = 0;
+  for (const ChartBar& bar : bars) largest = std::max(largest, bar.value);
+  return largest;
+}
+
+}  // namespace
+
+std::string DrawBarChart(const BarChart& chart) {
+  return DrawBars(chart, chart.id, chart.title, 0, chart.bars.size(), LargestValue(chart.bars));
+}
+
+std::string DrawBarChartPieces(const BarChart& chart) {
+  const size_t n = chart.bars.size();
+  if (n <= kChartBarsPerPiece) return DrawBarChart(chart);
+  const uint64_t largest = LargestValue(chart.bars);
+  std::string svg;
+  for (size_t first = 0, piece = 1; first < n; first += kChartBarsPerPiece, ++piece) {
+    const size_t count = std::min(kChartBarsPerPiece, n - first);
+    const std::string id = piece == 1 ? chart.id : chart.id + "-" + std::to_string(piece);
+    const std::string label = chart.title + ", bars " + std::to_string(first + 1) + " to " +
+                              std::to_string(first + count) + " of " + std::to_string(n);
+    svg += DrawBars(chart, id, label, first, count, largest);
+  }
   return svg;
 }
 
@@ -117,6 +151,29 @@ std::string ShortChartLabel(const std::string& label) {
     }
   }
   return label;
+}
+
+std::vector<ChartBar> FirstBars(std::vector<ChartBar> bars, size_t keep, ChartRest& rest) {
+  rest = {};
+  for (size_t i = keep; i < bars.size(); ++i) {
+    ++rest.bars;
+    rest.value += bars[i].value;
+    if (bars[i].mark.empty()) continue;
+    auto counted = std::find_if(rest.marks.begin(), rest.marks.end(),
+                                [&](const auto& m) { return m.first == bars[i].mark; });
+    if (counted == rest.marks.end())
+      rest.marks.emplace_back(bars[i].mark, 1);
+    else
+      ++counted->second;
+  }
+  if (bars.size() > keep) bars.resize(keep);
+  return bars;
+}
+
+std::vector<ChartBar> LargestBars(std::vector<ChartBar> bars, size_t keep, ChartRest& rest) {
+  std::stable_sort(bars.begin(), bars.end(),
+                   [](const ChartBar& a, const ChartBar& b) { return a.value > b.value; });
+  return FirstBars(std::move(bars), keep, rest);
 }
 
 std::vector<ChartBar> LargestBarsWithRest(std::vector<ChartBar> bars, size_t keep,

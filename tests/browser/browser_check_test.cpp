@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -50,34 +52,45 @@ struct PageCounts {
   int rows = -1;
   int bars = -1;
   int charts = -1;
+  int pieces = -1;  // the charts' <svg>s: 15 bars at most each
 };
 
+// A page lists this many rows at most.
+constexpr int kPageRows = 5000;
+
 // What the page of a query must hold, from the json of the same query: a row
-// per file, uploader, area or place of a dupe; one small bar per area shown;
-// two charts of 30 bars at most (and one for the rest) for top, one for areas.
+// per file, uploader, area or place of a dupe, up to the page's limit; for
+// each chart the largest 30 bars at most, in pieces of 15: a small bar per
+// area shown, two charts for top, one for areas.
 PageCounts CountsFromJson(const nlohmann::json& doc) {
   PageCounts counts;
   if (doc.is_discarded() || !doc.is_object()) return counts;
   const std::string view = doc.value("view", "");
-  auto capped = [](size_t n) { return static_cast<int>(n > 30 ? 31 : n); };
+  auto capped = [](size_t n) { return static_cast<int>(n > 30 ? 30 : n); };
+  auto pieces = [](int bars) { return (bars + 14) / 15; };
   counts.rows = 0;
   if (view == "files") {
     for (const auto& area : doc["areas"]) counts.rows += static_cast<int>(area["files"].size());
-    counts.bars = static_cast<int>(doc["areas"].size());
+    counts.bars = capped(doc["areas"].size());
     counts.charts = counts.bars > 0 ? 1 : 0;
+    counts.pieces = pieces(counts.bars);
   } else if (view == "top") {
     counts.rows = static_cast<int>(doc["uploaders"].size());
     counts.bars = 2 * capped(doc["uploaders"].size());
     counts.charts = counts.rows > 0 ? 2 : 0;
+    counts.pieces = 2 * pieces(counts.bars / 2);
   } else if (view == "areas") {
     counts.rows = static_cast<int>(doc["areas"].size());
     counts.bars = capped(doc["areas"].size());
     counts.charts = counts.rows > 0 ? 1 : 0;
+    counts.pieces = pieces(counts.bars);
   } else if (view == "dupes") {
     for (const auto& dupe : doc["dupes"]) counts.rows += static_cast<int>(dupe["places"].size());
     counts.bars = 0;
     counts.charts = 0;
+    counts.pieces = 0;
   }
+  counts.rows = std::min(counts.rows, kPageRows);
   return counts;
 }
 
@@ -154,6 +167,23 @@ class BrowserCheck : public testing::Test {
         EXPECT_NE(text.find(host_text), std::string::npos) << "not shown as text: " << host_text;
       EXPECT_EQ(ReadHostFile(shot).substr(0, 8), "\x89PNG\r\n\x1A\n") << shot;
     }
+
+    // On paper: every chart piece fits a page, even a landscape one, and
+    // is kept whole, so no chart runs over the table after it; no name is
+    // broken; table heads repeat on every page.
+    PrintedPage printed;
+    std::string error;
+    ASSERT_TRUE(PrintPage(browser_, html_path, printed, error)) << error;
+    const nlohmann::json& layout = printed.layout;
+    EXPECT_EQ(layout["pieces"], counts.pieces);
+    EXPECT_LE(layout["tallest_piece"].get<double>(), 640.0) << "a chart piece is taller than a landscape page";
+    EXPECT_EQ(layout["unkept_pieces"], nlohmann::json::array()) << "chart pieces print may split";
+    EXPECT_EQ(layout["overlaps"], nlohmann::json::array()) << "a chart over a table";
+    EXPECT_EQ(layout["broken_names"], nlohmann::json::array()) << "names broken inside";
+    EXPECT_EQ(layout["heads_not_repeated"], nlohmann::json::array());
+    EXPECT_EQ(printed.pdf.substr(0, 5), "%PDF-");
+    const std::string pdf_path = dir + "/" + expected.name + ".pdf";
+    EXPECT_TRUE(WriteHostFile(pdf_path, printed.pdf)) << pdf_path;
   }
 
   HeadlessBrowser browser_;
@@ -226,6 +256,49 @@ TEST_F(BrowserCheck, HostileHostTextStaysText) {
       {"hostile-dupes", {"--dupes"}, 2, 0, 0, {"SAME.ZIP", script, img}},
   };
   for (const ExpectedPage& page : pages) CheckPage(root + "/c", page, {"--title", title});
+}
+
+// A host past what one page lists: 40 areas (one listing missing, one
+// skipped), 5,708 files with long descriptions, 45 uploaders, listings
+// three directories deep.
+// The pages list their first 5,000 rows and say so, the charts show their
+// largest 30 with the rest in words, and every page prints as a person
+// would want it on paper.
+TEST_F(BrowserCheck, ALargeHostGivesPagesThatStayUsableAndPrint) {
+  const std::string root = MakeTempDir();
+  StatusFixture status{"C:\\BBS\\", "C:\\BBS\\", "C:\\BBS\\DATA\\", 0};
+  std::vector<AreaFixture> areas;
+  std::vector<std::pair<std::string, std::string>> files = {{"/c/bbs/status.dat", StatusRecordBytes(status)}};
+  for (int i = 0; i < 40; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "AREA%02d", i);
+    areas.push_back({"Uploads Area " + std::to_string(i) + " - Sysop Utilities", name,
+                     "C:\\FILES\\ARCHIVE\\UPLOADS\\", static_cast<uint8_t>(i == 7 ? 1 : 0), 0});
+    if (i == 5) continue;  // its listing is missing
+    std::vector<EntryFixture> entries;
+    for (int j = 0; j < 130 + i; ++j) {
+      char file[16];
+      std::snprintf(file, sizeof file, "F%02d%04d.ZIP", i, j);
+      // Descriptions as long as a listing holds, which squeeze the other columns.
+      entries.push_back({file, "A file of area " + std::to_string(i) + " with a description that fills all of its room",
+                         static_cast<uint16_t>(8 + j % 50),
+                         "USER " + std::to_string((i * 7 + j) % 45)});
+    }
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    files.push_back({"/c/files/archive/uploads/" + lower + ".dir", ListingBytes(entries)});
+  }
+  files.push_back({"/c/bbs/data/fboards.dat", AreaListBytes(areas)});
+  files.push_back({"/c/bbs/data/user.lst", UserListBytes({"", "SYSOP"})});
+  for (const auto& [path, bytes] : files) ASSERT_TRUE(WriteHostFile(root + path, bytes)) << path;
+
+  const ExpectedPage pages[] = {
+      {"large-files", {}, 5000, 30, 1, {"This page lists the first 5,000 of its 5,708 rows", "--format csv",
+                                        "The other 9 areas:"}},
+      {"large-top", {"--top", "0"}, 45, 60, 2, {"The other 15 uploaders:"}},
+      {"large-areas", {"--areas"}, 40, 30, 1, {"1 of them missing, 1 skipped", "C:\\FILES\\ARCHIVE\\UPLOADS\\AREA39.DIR"}},
+  };
+  for (const ExpectedPage& page : pages) CheckPage(root + "/c", page);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kInspectDom = R"js(JSON.stringify((() => {
   const elements = new Set(['html', 'head', 'meta', 'title', 'style', 'body', 'header', 'main',
     'footer', 'section', 'h1', 'h2', 'p', 'time', 'div', 'table', 'caption', 'thead', 'tbody',
-    'tr', 'th', 'td', 'data', 'figure', 'figcaption', 'svg', 'line', 'rect', 'text', 'strong']);
+    'tr', 'th', 'td', 'data', 'figure', 'figcaption', 'svg', 'line', 'rect', 'text', 'strong', 'wbr']);
   const attributes = new Set(['lang', 'charset', 'http-equiv', 'content', 'name', 'class', 'id',
     'scope', 'data-label', 'value', 'datetime', 'xmlns', 'width', 'height', 'role', 'aria-label',
     'x', 'y', 'x1', 'x2', 'y1', 'y2', 'dx', 'text-anchor']);
@@ -31,7 +31,7 @@ constexpr const char* kInspectDom = R"js(JSON.stringify((() => {
   return {
     rows: document.querySelectorAll('tbody > tr').length,
     bars: document.querySelectorAll('svg rect.bar').length,
-    charts: document.querySelectorAll('svg[role="img"][aria-label] > title').length,
+    charts: [...document.querySelectorAll('figure')].filter(f => f.querySelector('svg[role="img"][aria-label] > title')).length,
     svgs: document.querySelectorAll('svg').length,
     tables: document.querySelectorAll('table').length,
     axis_labels: document.querySelectorAll('svg text.tick').length,
@@ -47,6 +47,42 @@ constexpr const char* kPrintColours = R"js(JSON.stringify({
   background: getComputedStyle(document.body).backgroundColor,
   text: getComputedStyle(document.body).color,
 }))js";
+
+// Run in a page laid out for print. A chart piece is an <svg> that print
+// keeps whole; a name is a run of bytes without a blank in a file name cell
+// or between a path's break opportunities, and is broken when its text
+// takes more than one line box.
+constexpr const char* kInspectPrint = R"js(JSON.stringify((() => {
+  const box = e => e.getBoundingClientRect();
+  const meets = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  const pieces = [...document.querySelectorAll('svg.chart')];
+  const unkept_pieces = pieces.filter(p => getComputedStyle(p).breakInside !== 'avoid').map(p => p.id);
+  const overlaps = [];
+  const tables = [...document.querySelectorAll('table')];
+  for (const f of document.querySelectorAll('figure'))
+    for (const t of tables)
+      if (meets(box(f), box(t))) overlaps.push(f.querySelector('figcaption').textContent + ' / ' + t.caption.textContent);
+  const broken_names = [];
+  const cells = document.querySelectorAll('td[data-label="File"], td[data-label="Name"], td[data-label="Listing"]');
+  for (const cell of cells)
+    for (const node of cell.childNodes) {
+      if (node.nodeType !== Node.TEXT_NODE) continue;
+      for (const m of node.data.matchAll(/[^ ]+/g)) {
+        const range = document.createRange();
+        range.setStart(node, m.index);
+        range.setEnd(node, m.index + m[0].length);
+        const lines = new Set([...range.getClientRects()].filter(r => r.width > 0).map(r => Math.round(r.top)));
+        if (lines.size > 1) broken_names.push(m[0]);
+      }
+    }
+  const heads_not_repeated = tables.filter(t => !t.tHead || getComputedStyle(t.tHead).display !== 'table-header-group')
+                                   .map(t => t.caption.textContent);
+  return {
+    tallest_piece: Math.max(0, ...pieces.map(p => box(p).height)),
+    pieces: pieces.length,
+    unkept_pieces, overlaps, broken_names, heads_not_repeated,
+  };
+})()))js";
 
 // The console errors and foreign requests among the events of `session`.
 void CollectEvents(const HeadlessBrowser& browser, size_t from, const std::string& session,
@@ -126,6 +162,41 @@ bool VisitPage(HeadlessBrowser& browser, const std::string& html_path, int width
                          session, result, error);
   if (ok) visit.print = nlohmann::json::parse(result["result"].value("value", ""), nullptr, false);
   CollectEvents(browser, first_event, session, url, visit);
+  std::string ignored;
+  SendCommand(browser, "Target.closeTarget", {{"targetId", target}}, "", result, ignored);
+  return ok;
+}
+
+bool PrintPage(HeadlessBrowser& browser, const std::string& html_path, PrintedPage& printed, std::string& error) {
+  nlohmann::json result;
+  if (!SendCommand(browser, "Target.createTarget", {{"url", "about:blank"}}, "", result, error)) return false;
+  const std::string target = result.value("targetId", "");
+  if (!SendCommand(browser, "Target.attachToTarget", {{"targetId", target}, {"flatten", true}}, "", result, error))
+    return false;
+  const std::string session = result.value("sessionId", "");
+  // A4 at 96 pixels an inch, less the browser's default margins of 1 cm.
+  constexpr int kPaperWidth = 718;
+  bool ok = SendCommand(browser, "Page.enable", nlohmann::json::object(), session, result, error);
+  ok = ok && SendCommand(browser, "Emulation.setDeviceMetricsOverride",
+                         {{"width", kPaperWidth}, {"height", 1047}, {"deviceScaleFactor", 1}, {"mobile", false}},
+                         session, result, error);
+  ok = ok && SendCommand(browser, "Emulation.setEmulatedMedia", {{"media", "print"}}, session, result, error);
+  const size_t before_navigation = browser.events.size();
+  ok = ok && SendCommand(browser, "Page.navigate", {{"url", FileUrl(html_path)}}, session, result, error);
+  ok = ok && WaitForEvent(browser, "Page.loadEventFired", session, before_navigation, error);
+  ok = ok && SendCommand(browser, "Runtime.evaluate", {{"expression", kInspectPrint}, {"returnByValue", true}},
+                         session, result, error);
+  if (ok) {
+    printed.layout = nlohmann::json::parse(result["result"].value("value", ""), nullptr, false);
+    if (printed.layout.is_discarded() || !printed.layout.is_object()) {
+      error = "the printed layout could not be read: " + result.dump();
+      ok = false;
+    }
+  }
+  ok = ok && SendCommand(browser, "Page.printToPDF",
+                         {{"paperWidth", 8.27}, {"paperHeight", 11.69}, {"printBackground", true}}, session, result,
+                         error, 60000);
+  if (ok) printed.pdf = DecodeBase64(result.value("data", ""));
   std::string ignored;
   SendCommand(browser, "Target.closeTarget", {{"targetId", target}}, "", result, ignored);
   return ok;

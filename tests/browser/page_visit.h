@@ -11,7 +11,8 @@ struct PageVisit {
   std::vector<std::string> console_errors;  // console errors, exceptions, errors the browser logged
   std::vector<std::string> requests;        // every URL fetched but the page's own
   // From the DOM, read by the browser: counts of table rows ("rows"), chart
-  // bars ("bars"), charts with a <title> and aria-label ("charts"), tables;
+  // bars ("bars"), charts (figures of <svg>s with a <title> and aria-label,
+  // "charts"), tables;
   // "unexpected": elements and attributes the page's writer never makes;
   // "text": the page's text; "page_width": the width of the laid-out page.
   nlohmann::json dom;
@@ -19,6 +20,22 @@ struct PageVisit {
   // dark colour scheme ("rgb(255, 255, 255)" is white).
   nlohmann::json print;
 };
+
+// A page as printed on A4 paper.
+struct PrintedPage {
+  // Read by the browser from the page laid out for print at the paper's
+  // width: "tallest_piece" (the height of the tallest chart piece, px),
+  // "unkept_pieces" (pieces print may split), "overlaps" (a chart's box
+  // over a table's), "broken_names" (a file name or a path's component laid
+  // over two lines), "heads_not_repeated" (tables whose head print does not
+  // repeat).
+  nlohmann::json layout;
+  std::string pdf;  // the PDF the browser printed
+};
+
+// Lays `html_path` out for print at the width of an A4 page, reads what
+// `PrintedPage::layout` says, and prints it to PDF.
+bool PrintPage(HeadlessBrowser& browser, const std::string& html_path, PrintedPage& printed, std::string& error);
 
 // Opens `html_path` in a new tab of `width` x `height` CSS pixels (a phone's
 // viewport when narrower than 600), waits for its load event, reads its DOM,

@@ -21,6 +21,23 @@ TEST(HtmlTable, CellsAreEscapedAndSizesKeepTheirExactBytes) {
   EXPECT_EQ(out.find("<b>"), std::string::npos);
 }
 
+// A path breaks between its names, never inside one: a break opportunity
+// after each separator but the last byte, the host text still escaped.
+TEST(HtmlTable, APathMayBreakOnlyAfterItsSeparators) {
+  const std::vector<HtmlColumn> columns = {{"Listing", false}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\FILES\\UPLOADS.DIR", "C:\\<wbr>FILES\\<wbr>UPLOADS.DIR"},
+      {"A/<I>\\", "A/<wbr>&lt;I&gt;\\"},
+      {"README.TXT", "README.TXT"},
+      {"", ""},
+  };
+  for (const auto& [path, html] : cases) {
+    std::string out;
+    AppendTableRow(out, columns, {PathCell(path)});
+    EXPECT_EQ(out, std::string("<tr><td class=\"path\" data-label=\"Listing\">") + html + "</td></tr>\n") << path;
+  }
+}
+
 TEST(HtmlPage, FrameHoldsThePolicyTheHeadingAndTheTimeMade) {
   const std::string page =
       PageStart({"Uploads <of> \"Board\"", "Uploaders: JOHN & JANE", "2026-12-23T21:30:05+01:00",

@@ -66,7 +66,7 @@ const std::vector<ExitCase>& ExitCases() {
       {"MissingListingWarns", nullptr, {"-u", "JANE", "C:\\BBS"}, 0,
        "warning: Group #1 Area #1 Missing: C:\\NONE\\MISSING.DIR cannot be opened"},
       {"ShortListingWarns", nullptr, {"-u", "JANE", "C:\\BBS"}, 0,
-       "warning: Group #0 Area #2 Short: C:\\SHORT\\SHORT.DIR ends in a short record after 1 entries"},
+       "warning: Group #0 Area #2 Short: C:\\SHORT\\SHORT.DIR ends in a short record after 1 entry\n"},
       {"NoDataDir", nullptr, {}, 2, "xferstat: DATADIR, the directory of STATUS.DAT, is missing\n"},
       {"TwoDataDirs", nullptr, {"C:\\BBS", "C:\\OTHER"}, 2, "xferstat: "},
       {"UnquotedNameIsRefused", nullptr, {"-u", "JOHN", "DOE", "C:\\BBS"}, 2, "C:\\BBS"},

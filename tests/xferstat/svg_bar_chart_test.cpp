@@ -114,4 +114,54 @@ TEST(SvgBarChart, LargestKeptInOrderAndTheRestSummed) {
   EXPECT_EQ(LargestBarsWithRest(bars, 6, "rest").size(), 6u);  // nothing left over: no extra bar
 }
 
+// What a chart leaves out is counted, marks and all, for the line beneath it.
+TEST(SvgBarChart, TheBarsLeftOutAreCountedWithTheirMarks) {
+  std::vector<ChartBar> bars;
+  const std::pair<uint64_t, const char*> given[] = {{5, ""}, {0, "missing"}, {9, ""}, {0, "skipped"}, {2, "missing"}};
+  for (const auto& [value, mark] : given) bars.push_back({"b" + std::to_string(value), value, "", "", mark});
+  ChartRest rest;
+  const auto largest = LargestBars(bars, 2, rest);
+  ASSERT_EQ(largest.size(), 2u);
+  EXPECT_EQ(largest[0].value, 9u);
+  EXPECT_EQ(largest[1].value, 5u);
+  EXPECT_EQ(rest.bars, 3u);
+  EXPECT_EQ(rest.value, 2u);
+  EXPECT_EQ(rest.marks, (std::vector<std::pair<std::string, size_t>>{{"missing", 2}, {"skipped", 1}}));
+
+  const auto first = FirstBars(bars, 5, rest);  // all kept: nothing left from the call before
+  EXPECT_EQ(first.size(), 5u);
+  EXPECT_EQ(rest.bars, 0u);
+  EXPECT_TRUE(rest.marks.empty());
+}
+
+// A chart of more bars than a printed page holds is drawn in pieces: the
+// bars in order, each piece with its own axis on the scale of the largest.
+TEST(SvgBarChart, ManyBarsAreDrawnInPiecesOnOneScale) {
+  BarChart chart{"chart-x", "Files", ChartUnit::kCount, false, {}};
+  for (uint64_t i = 1; i <= kChartBarsPerPiece + 1; ++i) chart.bars.push_back({"bar " + std::to_string(i), i, ""});
+  chart.bars.back().value = 100;
+  const std::string svg = DrawBarChartPieces(chart);
+  EXPECT_EQ(Count(svg, "<svg "), 2u);
+  EXPECT_EQ(Captures(svg, "<svg [^>]* id=\"([^\"]*)\""), (std::vector<std::string>{"chart-x", "chart-x-2"}));
+  EXPECT_EQ(Captures(svg, "<title>(Files[^<]*)</title>"),
+            (std::vector<std::string>{"Files, bars 1 to 15 of 16", "Files, bars 16 to 16 of 16"}));
+  const auto widths = BarWidths(svg);
+  ASSERT_EQ(widths.size(), kChartBarsPerPiece + 1);
+  EXPECT_EQ(widths[0], "0.76");    // 1 of 100, in the first piece too
+  EXPECT_EQ(widths[15], "76.00");  // 100, the whole span
+  EXPECT_EQ(Count(svg, "<line class=\"axis\""), 2u);
+
+  chart.bars.resize(kChartBarsPerPiece);
+  EXPECT_EQ(DrawBarChartPieces(chart), DrawBarChart(chart));  // one piece: one chart, as ever
+}
+
+// A marked bar carries its mark on the bar and on its label.
+TEST(SvgBarChart, AMarkedBarAndItsLabelCarryTheMark) {
+  const std::string svg =
+      DrawBarChart({"c", "Areas", ChartUnit::kBytes, false, {{"Uploads", 0, "", " · skipped", "skipped"}, {"Games", 9, ""}}});
+  EXPECT_EQ(Captures(svg, "<rect class=\"([^\"]*)\""), (std::vector<std::string>{"bar marked skipped", "bar"}));
+  EXPECT_EQ(Captures(svg, "<text class=\"(label[^\"]*)\""), (std::vector<std::string>{"label marked skipped", "label"}));
+  EXPECT_NE(svg.find(">Uploads · skipped</text>"), std::string::npos);
+}
+
 }  // namespace
