@@ -6,6 +6,7 @@
 #include "console/keyboard.h"
 #include "console/run_end.h"
 #include "console/screen_layout.h"
+#include "dos/dos_path.h"
 #include "report/program_identity.h"
 #include "uploader/select_uploader.h"
 
@@ -15,6 +16,7 @@ void StartUp(int argc, char** argv, Text& status_dir, StatusRecord& status) {
   ConsoleClear();
   if (argc != 1) ShowUsage();
   status_dir = CutText(UpperCase(argv[0]), kTextLimit);
+  SetCommandLineDirectory(status_dir);
   GuardUploadReport();
   LoadStatusFile(status_dir, status);
 }

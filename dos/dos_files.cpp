@@ -216,7 +216,7 @@ int CloseRecordFile(RecordFile& file) {
 
 void GuardTextFileName(const std::string& dos_name) {
   std::string path;
-  if (DosNameToHostPath(dos_name, &path)) GuardOutputPath(path);
+  if (OwnNameToHostPath(dos_name, &path)) GuardOutputPath(path);
 }
 
 int CreateTextFile(TextFile& file, const std::string& dos_name) {

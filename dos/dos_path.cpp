@@ -2,13 +2,20 @@
 
 #include "dos/dos_path.h"
 
-#include "dos/directory_index.h"
-#include "dos/file_system.h"
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+
+#include "dos/directory_index.h"
+#include "dos/file_system.h"
 
 namespace {
+
+std::string command_line_dir;
 
 bool DriveFromEnvironment(char letter, std::string* dir) {
   char name[] = "XFERBY_DRIVE_X";
@@ -20,6 +27,81 @@ bool DriveFromEnvironment(char letter, std::string* dir) {
 }
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool HasDriveLetter(const std::string& name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+// Appends the components of `text` to `components`. With `confine`, `.` is
+// dropped and `..` takes off the last component, but none of the first
+// `floor`: a name never climbs above its drive. Without, each is kept as
+// typed.
+void AppendComponents(const std::string& text, bool confine, size_t floor, std::vector<std::string>* components) {
+  std::string component;
+  auto take = [&] {
+    if (component.empty()) return;
+    if (!confine) {
+      components->push_back(component);
+    } else if (component == "..") {
+      if (components->size() > floor) components->pop_back();
+    } else if (component != ".") {
+      components->push_back(component);
+    }
+    component.clear();
+  };
+  for (char c : text) {
+    if (IsSeparator(c))
+      take();
+    else
+      component += c;
+  }
+  take();
+}
+
+// Whether `name` is `dir` or begins with it and a separator.
+bool BeginsWithDirectory(const std::string& name, const std::string& dir) {
+  if (dir.empty() || name.compare(0, dir.size(), dir) != 0) return false;
+  return name.size() == dir.size() || IsSeparator(dir.back()) || IsSeparator(name[dir.size()]);
+}
+
+// The directory a drive's variable names, as the system resolves it (kept
+// per value: a drive's directory is looked up once).
+bool ResolvedDirectory(const std::string& dir, std::string* resolved) {
+  static std::map<std::string, std::string> known;  // absolute directories only
+  auto it = known.find(dir);
+  if (it != known.end()) {
+    *resolved = it->second;
+  } else {
+    char buffer[PATH_MAX];
+    *resolved = ::realpath(dir.empty() ? "." : dir.c_str(), buffer) != nullptr ? buffer : "";
+    if (!dir.empty() && dir[0] == '/') known.emplace(dir, *resolved);
+  }
+  return !resolved->empty();
+}
+
+CurrentDrive CurrentDriveFromEnvironment() {
+  CurrentDrive current;
+  char buffer[PATH_MAX];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return current;
+  const std::string cwd = buffer;
+  size_t best = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    std::string dir, resolved;
+    if (!DriveFromEnvironment(letter, &dir) || !ResolvedDirectory(dir, &resolved)) continue;
+    const bool holds = resolved == "/" || cwd == resolved || cwd.compare(0, resolved.size() + 1, resolved + "/") == 0;
+    if (!holds || (current.known && resolved.size() <= best)) continue;
+    current.known = true;
+    current.dir = resolved;
+    best = resolved.size();
+  }
+  if (current.known) {
+    current.below.clear();
+    AppendComponents(cwd.substr(std::min(cwd.size(), current.dir.size())), false, 0, &current.below);
+  }
+  return current;
+}
 
 std::string Join(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
@@ -43,31 +125,32 @@ std::string MatchComponent(const std::string& dir, const std::string& name, bool
 
 }  // namespace
 
-DosPathParts SplitDosName(const std::string& dos_name,
-                          bool (*drive_dir)(char letter, std::string* dir)) {
+DosPathParts SplitDosName(const std::string& dos_name, const DriveMap& drives) {
   DosPathParts parts;
-  std::string rest = dos_name;
-  if (rest.size() >= 2 && rest[1] == ':' &&
-      ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
+  if (HasDriveLetter(dos_name)) {
     std::string dir;
-    if (!drive_dir(AsciiUpper(rest[0]), &dir)) return parts;
+    if (drives.drive_dir == nullptr || !drives.drive_dir(AsciiUpper(dos_name[0]), &dir)) return parts;
     parts.root = dir.empty() ? "." : dir;
-    rest = rest.substr(2);
-  } else if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) {
-    parts.root = "/";
+    AppendComponents(dos_name.substr(2), true, 0, &parts.components);
+  } else if (BeginsWithDirectory(dos_name, drives.command_line_dir)) {
+    const std::string& typed = drives.command_line_dir;
+    parts.root = IsSeparator(typed[0]) ? "/" : "";
+    AppendComponents(typed, false, 0, &parts.components);
+    AppendComponents(dos_name.substr(typed.size()), true, parts.components.size(), &parts.components);
+  } else if (drives.current.known) {
+    parts.root = drives.current.dir;
+    if (dos_name.empty() || !IsSeparator(dos_name[0])) parts.components = drives.current.below;
+    AppendComponents(dos_name, true, 0, &parts.components);
+  } else {
+    return parts;
   }
-  std::string component;
-  for (char c : rest) {
-    if (c == '\\' || c == '/') {
-      if (!component.empty()) parts.components.push_back(component);
-      component.clear();
-    } else {
-      component += c;
-    }
-  }
-  if (!component.empty()) parts.components.push_back(component);
   parts.ok = true;
   return parts;
+}
+
+void SetCommandLineDirectory(const std::string& dir) {
+  // Cut as the names built on it are.
+  command_line_dir = HasDriveLetter(dir) ? std::string() : CutDosName(dir);
 }
 
 bool DosNameParts(const std::string& dos_name, DosPathParts* parts) {
@@ -75,7 +158,12 @@ bool DosNameParts(const std::string& dos_name, DosPathParts* parts) {
   // A NUL byte cannot be part of a host path; cutting there would name
   // another file. Past the 79th character it is not part of the name.
   if (name.find('\0') != std::string::npos) return false;
-  *parts = SplitDosName(name, DriveFromEnvironment);
+  DriveMap drives;
+  drives.drive_dir = DriveFromEnvironment;
+  drives.command_line_dir = command_line_dir;
+  // Only a name that needs it asks where the current directory is.
+  if (!HasDriveLetter(name) && !BeginsWithDirectory(name, command_line_dir)) drives.current = CurrentDriveFromEnvironment();
+  *parts = SplitDosName(name, drives);
   return parts->ok;
 }
 
@@ -100,6 +188,18 @@ std::string HostPathOfParts(const DosPathParts& parts, bool match_case) {
 bool DosNameToHostPath(const std::string& dos_name, std::string* host_path) {
   DosPathParts parts;
   if (!DosNameParts(dos_name, &parts)) return false;
+  *host_path = HostPathOfParts(parts, true);
+  return true;
+}
+
+bool OwnNameToHostPath(const std::string& dos_name, std::string* host_path) {
+  std::string name = CutDosName(dos_name);
+  if (name.find('\0') != std::string::npos) return false;
+  if (HasDriveLetter(name)) return DosNameToHostPath(name, host_path);
+  DosPathParts parts;
+  parts.ok = true;
+  parts.root = !name.empty() && IsSeparator(name[0]) ? "/" : "";
+  AppendComponents(name, false, 0, &parts.components);
   *host_path = HostPathOfParts(parts, true);
   return true;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // DOS file names on a POSIX host: drive letters through XFERBY_DRIVE_X,
 // both separators, and components matched without regard to ASCII case.
+// A name never leaves the drives, as on DOS: `..` never climbs above the
+// directory of the name's drive, and a name without a drive letter is on
+// the current drive.
 
 #include <string>
 #include <vector>
@@ -11,21 +14,45 @@ constexpr size_t kDosNameLimit = 79;
 inline std::string CutDosName(const std::string& name) { return name.substr(0, kDosNameLimit); }
 
 struct DosPathParts {
-  bool ok = false;            // false: a drive letter without its variable
-  std::string root;           // "" (relative), "/" or the drive's directory
+  bool ok = false;            // false: a drive letter without its variable, or no current drive
+  std::string root;           // the drive's directory, or the command-line directory's start ("" or "/")
   std::vector<std::string> components;
 };
 
-// Splits a DOS name (already cut) into a root and its non-empty components.
-// `drive_dir` looks up the directory of a drive letter ('A'-'Z'); it returns
-// false when the drive is unknown.
-DosPathParts SplitDosName(const std::string& dos_name,
-                          bool (*drive_dir)(char letter, std::string* dir));
+// The drive a name without a drive letter is on: the mapped drive whose
+// directory holds the current directory (the deepest such, the first
+// letter among equals).
+struct CurrentDrive {
+  bool known = false;              // false: no mapped drive holds the current directory
+  std::string dir;                 // that drive's directory, as the system resolves it
+  std::vector<std::string> below;  // the current directory's components below it
+};
+
+// What a name is resolved against.
+struct DriveMap {
+  // The directory of a drive letter ('A'-'Z'); false when the drive is unknown.
+  bool (*drive_dir)(char letter, std::string* dir) = nullptr;
+  CurrentDrive current;
+  // The directory the sysop typed on the command line when it is a host
+  // path (no drive letter), "" otherwise: names that begin with it are
+  // taken from it as typed, and stay below it.
+  std::string command_line_dir;
+};
+
+// Splits a DOS name (already cut) into a root and its components, with `.`
+// dropped and `..` taking off the component before it, never one of the
+// drive's (or the command-line directory's) own.
+DosPathParts SplitDosName(const std::string& dos_name, const DriveMap& drives);
 
 // A DOS name's parts as an open uses them: cut to 79 characters, a NUL
-// refused, the drive's directory taken from the environment. False for a
-// name no open can find.
+// refused, the drives taken from the environment, the current drive from
+// the current directory. False for a name no open can find.
 bool DosNameParts(const std::string& dos_name, DosPathParts* parts);
+
+// Names the directory typed on the command line (upper-cased, as the
+// program uses it). When it has no drive letter it is the sysop's own
+// host path, taken as typed; names built on it stay below it.
+void SetCommandLineDirectory(const std::string& dir);
 
 // How the components of a host path are found:
 // - AsWritten: each as written, looking at no directory; what matching
@@ -55,6 +82,11 @@ std::string HostPathOfParts(const DosPathParts& parts, PathMatching matching, in
 // memory ends the path there (its later components are not joined).
 std::string HostPathOfParts(const DosPathParts& parts, bool match_case);
 
-// Turns a DOS name into a host path, matching with TrustDirectories.
-// Returns false for a drive letter that has no XFERBY_DRIVE_X variable.
+// Turns a DOS name of the host's into a host path, matching with
+// TrustDirectories. Returns false for a name no open can find (a drive
+// letter that has no XFERBY_DRIVE_X variable, no current drive).
 bool DosNameToHostPath(const std::string& dos_name, std::string* host_path);
+// The same for a name of the program's own (the report it writes): one
+// without a drive letter is a host path from the current directory, or
+// from the root when it begins with a separator.
+bool OwnNameToHostPath(const std::string& dos_name, std::string* host_path);

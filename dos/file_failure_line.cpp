@@ -43,25 +43,32 @@ std::string Reason(int dos_error, int sys_errno) {
 
 std::string UnpublishedReportNote(const std::string& dos_name) {
   std::string host_path;
-  if (!DosNameToHostPath(dos_name, &host_path)) return "";
+  if (!OwnNameToHostPath(dos_name, &host_path)) return "";
   std::string left = UnpublishedPendingPath(host_path);
   return left.empty() ? "" : "; the report is in " + left;
 }
 
 std::string UnmappedDriveNote(const std::string& dos_name) {
-  const char drive = UnmappedDrive(dos_name);
-  if (drive == 0) return "";
-  const std::string letter(1, drive);
-  return "drive " + letter + ": has no host directory; set XFERBY_DRIVE_" + letter +
-         " to the directory that stands for " + letter + ":";
+  if (const char drive = UnmappedDrive(dos_name); drive != 0) {
+    const std::string letter(1, drive);
+    return "drive " + letter + ": has no host directory; set XFERBY_DRIVE_" + letter +
+           " to the directory that stands for " + letter + ":";
+  }
+  DosPathParts parts;
+  if (dos_name.find('\0') == std::string::npos && !DosNameParts(dos_name, &parts))
+    return "a name without a drive letter is on the current drive, and no XFERBY_DRIVE_ directory holds the "
+           "current directory";
+  return "";
 }
 
 std::string FileFailureMessage(FileStep step, const std::string& dos_name, int dos_error, int sys_errno) {
   std::string left = step == FileStep::Close ? UnpublishedReportNote(dos_name) : "";
   std::string message = (left.empty() ? Verb(step) : "cannot replace ") + dos_name;
-  if (std::string note = UnmappedDriveNote(dos_name); !note.empty()) return message + ": " + note;
+  // The report is the program's own name; every other is the host's.
+  const bool own = step == FileStep::Create || !left.empty();
+  if (std::string note = own ? "" : UnmappedDriveNote(dos_name); !note.empty()) return message + ": " + note;
   std::string host_path;
-  if (DosNameToHostPath(dos_name, &host_path) && host_path != dos_name)
-    message += " (host path " + host_path + ")";
+  const bool resolved = own ? OwnNameToHostPath(dos_name, &host_path) : DosNameToHostPath(dos_name, &host_path);
+  if (resolved && host_path != dos_name) message += " (host path " + host_path + ")";
   return message + ": " + Reason(dos_error, sys_errno) + left;
 }

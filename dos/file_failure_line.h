@@ -15,7 +15,8 @@ std::string FileFailureMessage(FileStep step, const std::string& dos_name, int d
 
 // For a name whose drive letter has no XFERBY_DRIVE_X variable, "drive X:
 // has no host directory; set XFERBY_DRIVE_X to the directory that stands
-// for X:"; otherwise "".
+// for X:"; for a host name without a drive letter when no mapped drive
+// holds the current directory, a line that says so; otherwise "".
 std::string UnmappedDriveNote(const std::string& dos_name);
 
 // "; the report is in <name>" when the file created for `dos_name` could

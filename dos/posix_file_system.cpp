@@ -42,7 +42,7 @@ class PosixFileSystem : public FileSystem {
 
   int Create(const std::string& dos_name, int* handle) override {
     std::string path;
-    if (!DosNameToHostPath(dos_name, &path)) return ENOENT;
+    if (!OwnNameToHostPath(dos_name, &path)) return ENOENT;
     PendingFile file;
     if (int err = CreatePendingFile(path, &file); err != 0) return err;
     created_[file.fd] = file;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dos/dos_path.h"
 #include "host/status_file.h"
 #include "host/user_list.h"
 #include "dos/file_failure_line.h"
@@ -272,7 +273,9 @@ int RunXferstat(const Options& o, OutputStream* capture) {
   const OutputChoice output = ChooseOutput(o, capture);
 
   StatusRecord status;
-  StatusReadResult read = ReadStatusFile(UpperCase(o.data_dir), status);
+  const Text data_dir = UpperCase(o.data_dir);
+  SetCommandLineDirectory(data_dir);
+  StatusReadResult read = ReadStatusFile(data_dir, status);
   // Named as typed: the program upper-cases the directory to find it, as
   // xferby does, but the sysop typed /srv/bbs, not /SRV/BBS.
   const bool host_path = o.data_dir.find('/') != std::string::npos && o.data_dir.find('\\') == std::string::npos;

@@ -47,6 +47,7 @@ struct HostileBbs {
   std::map<std::string, std::string> files;
   std::vector<AreaFixture> areas{{"Uploads", "UPLOADS", "C:\\FILES\\", 0, 0}, {"Games", "@GAMES", "", 0, 2}};
   std::vector<EntryFixture> uploads{kReadMe, kOther, kTools};
+  std::vector<std::pair<std::string, std::string>> more_env;  // beside drive C:
 
   HostileBbs() {
     files[kStatus] = StatusRecordBytes({"C:\\BBS\\", "C:\\BBS\\", "C:\\BBS\\DATA\\", 0});
@@ -76,6 +77,7 @@ struct HostileBbs {
     ProcessOptions options;
     options.args = std::move(args);
     options.env = {{"XFERBY_DRIVE_C", root + "/c"}, {"XFERBY_NO_DELAY", "1"}};
+    options.env.insert(options.env.end(), more_env.begin(), more_env.end());
     options.cwd = Path("run");
     options.input = keys;
     options.timeout_ms = 20000;
@@ -620,10 +622,12 @@ TEST(EscapeSequencesInHostData, HandleFileNameAndDescriptionReachTheReportAsStor
 }
 
 // ---------------------------------------------------------------------------
-// Paths that climb are followed as the host wrote them; the decoy each
-// case leaves at the plain place shows which file was read.
+// Paths that climb stay inside their drive, as on DOS: `..` at a drive's
+// root stays there, and a name without a drive letter is on the drive that
+// holds the current directory. The decoy each case leaves outside the
+// drive (or at the plain place) shows which file was read.
 
-TEST(ClimbingPaths, AreFollowedAsTheHostWroteThem) {
+TEST(ClimbingPaths, StayInsideTheirDrive) {
   struct Case {
     const char* name;
     std::function<void(HostileBbs&)> setup;
@@ -632,13 +636,21 @@ TEST(ClimbingPaths, AreFollowedAsTheHostWroteThem) {
       {"ListingDirAboveTheDriveRoot",
        [](HostileBbs& b) {
          b.areas[0].listing_dir = "C:\\FILES\\..\\..\\OUTSIDE\\";
-         b.files["outside/uploads.dir"] = ListingBytes(b.uploads);
+         b.files["c/outside/uploads.dir"] = ListingBytes(b.uploads);
+         b.files["outside/uploads.dir"] = ListingBytes({kOther});
          b.files[kUploads] = ListingBytes({kOther});
        }},
       {"ListingDirRelativeToTheCurrentDirectory",
        [](HostileBbs& b) {
+         // Drive D: is the root, so it holds the working directory run/.
+         b.more_env = {{"XFERBY_DRIVE_D", b.root}};
          b.areas[0].listing_dir = "..\\C\\FILES\\SUB\\..\\";
          b.files["c/files/sub/.keep"] = "";
+       }},
+      {"ListingDirThatClimbsFromTheCurrentDrive",
+       [](HostileBbs& b) {
+         b.more_env = {{"XFERBY_DRIVE_D", b.root}};
+         b.areas[0].listing_dir = "..\\..\\..\\..\\C\\FILES\\";
        }},
       {"DataPathThatClimbs",
        [](HostileBbs& b) {
@@ -647,6 +659,14 @@ TEST(ClimbingPaths, AreFollowedAsTheHostWroteThem) {
          b.files["c/elsewhere/games.dir"] = b.files[kGames];
          b.files[kAreas] = AreaListBytes({b.areas[1]});
          b.files[kGames] = ListingBytes({kOther});
+       }},
+      {"DataPathThatClimbsAboveTheDriveRoot",
+       [](HostileBbs& b) {
+         b.files[kStatus] = StatusRecordBytes({"C:\\BBS\\", "C:\\BBS\\", "C:\\BBS\\..\\..\\ELSEWHERE\\", 0});
+         b.files["c/elsewhere/fboards.dat"] = AreaListBytes(b.areas);
+         b.files["c/elsewhere/games.dir"] = b.files[kGames];
+         b.files["elsewhere/fboards.dat"] = AreaListBytes({b.areas[1]});
+         b.files[kAreas] = AreaListBytes({b.areas[1]});
        }},
   };
   for (const Case& c : cases) {

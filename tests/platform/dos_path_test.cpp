@@ -38,6 +38,18 @@ struct SplitCase {
   std::vector<std::string> components;
 };
 
+// Drive C: is /srv/c; the current directory is /srv/c/bbs/work; the
+// command line named /SRV/HOST.
+DriveMap TestDrives(bool current_known = true) {
+  DriveMap drives;
+  drives.drive_dir = OnlyDriveC;
+  drives.current.known = current_known;
+  drives.current.dir = "/srv/c";
+  drives.current.below = {"bbs", "work"};
+  drives.command_line_dir = "/SRV/HOST";
+  return drives;
+}
+
 TEST(SplitDosName, BothSeparatorsAndEmptyComponentsSkipped) {
   const SplitCase cases[] = {
       {"C:\\BBS\\STATUS.DAT", true, "/srv/c", {"BBS", "STATUS.DAT"}},
@@ -45,22 +57,57 @@ TEST(SplitDosName, BothSeparatorsAndEmptyComponentsSkipped) {
       {"C:\\\\BBS//\\STATUS.DAT\\", true, "/srv/c", {"BBS", "STATUS.DAT"}},
       {"C:", true, "/srv/c", {}},
       {"C:FILE", true, "/srv/c", {"FILE"}},
-      {"\\srv\\bbs\\X", true, "/", {"srv", "bbs", "X"}},
-      {"/srv/bbs", true, "/", {"srv", "bbs"}},
-      {"BBS\\X", true, "", {"BBS", "X"}},
-      {"STATUS.DAT", true, "", {"STATUS.DAT"}},
-      {"..\\BBS\\.\\X", true, "", {"..", "BBS", ".", "X"}},
       {"D:\\X", false, "", {}},
       {"d:\\X", false, "", {}},
-      {"1:\\X", true, "", {"1:", "X"}},  // not a drive letter
+      {"1:\\X", true, "/srv/c", {"bbs", "work", "1:", "X"}},  // not a drive letter
   };
   for (const SplitCase& c : cases) {
-    DosPathParts parts = SplitDosName(c.dos_name, OnlyDriveC);
+    DosPathParts parts = SplitDosName(c.dos_name, TestDrives());
     EXPECT_EQ(parts.ok, c.ok) << c.dos_name;
     if (!c.ok) continue;
     EXPECT_EQ(parts.root, c.root) << c.dos_name;
     EXPECT_EQ(parts.components, c.components) << c.dos_name;
   }
+}
+
+// No name leaves its drive: `..` at a drive's root stays there, and a name
+// without a drive letter is on the current drive, from its root or from
+// the current directory. Names built on the command-line directory stay
+// below it; the directory itself is taken as typed.
+TEST(SplitDosName, NamesThatClimbStayInsideTheirDrive) {
+  std::string dots = "\\";
+  for (int i = 0; i < 34; ++i) dots += ".\\";
+  const SplitCase cases[] = {
+      {"C:\\..\\..\\ETC\\PASSWD", true, "/srv/c", {"ETC", "PASSWD"}},
+      {"C:\\BBS\\..\\..\\..\\ETC", true, "/srv/c", {"ETC"}},
+      {"C:\\.\\BBS\\.\\X\\..\\Y", true, "/srv/c", {"BBS", "Y"}},
+      {"c:..\\..", true, "/srv/c", {}},
+      {dots + "etc\\passwd", true, "/srv/c", {"etc", "passwd"}},
+      {"\\ETC\\SHADOW", true, "/srv/c", {"ETC", "SHADOW"}},
+      {"/srv/bbs", true, "/srv/c", {"srv", "bbs"}},
+      {"STATUS.DAT", true, "/srv/c", {"bbs", "work", "STATUS.DAT"}},
+      {"..\\X", true, "/srv/c", {"bbs", "X"}},
+      {"..\\..\\..\\..\\..\\ETC", true, "/srv/c", {"ETC"}},
+      {"/SRV/HOST\\STATUS.DAT", true, "/", {"SRV", "HOST", "STATUS.DAT"}},
+      {"/SRV/HOST\\..\\..\\ETC", true, "/", {"SRV", "HOST", "ETC"}},
+      {"/SRV/HOSTILE\\X", true, "/srv/c", {"SRV", "HOSTILE", "X"}},  // not the directory, only its start
+  };
+  for (const SplitCase& c : cases) {
+    DosPathParts parts = SplitDosName(c.dos_name, TestDrives());
+    EXPECT_EQ(parts.ok, c.ok) << c.dos_name;
+    EXPECT_EQ(parts.root, c.root) << c.dos_name;
+    EXPECT_EQ(parts.components, c.components) << c.dos_name;
+  }
+  // Without a mapped drive that holds the current directory, a name
+  // without a drive letter names nothing; the command line's still works.
+  EXPECT_FALSE(SplitDosName("\\ETC\\PASSWD", TestDrives(false)).ok);
+  EXPECT_FALSE(SplitDosName("STATUS.DAT", TestDrives(false)).ok);
+  EXPECT_TRUE(SplitDosName("/SRV/HOST\\STATUS.DAT", TestDrives(false)).ok);
+  DriveMap relative = TestDrives(false);
+  relative.command_line_dir = "..\\BBS";
+  DosPathParts typed = SplitDosName("..\\BBS\\..\\..\\STATUS.DAT", relative);
+  EXPECT_EQ(typed.root, "");
+  EXPECT_EQ(typed.components, (std::vector<std::string>{"..", "BBS", "STATUS.DAT"}));
 }
 
 // A temporary directory that drive C: names, removed afterwards.
@@ -117,18 +164,47 @@ TEST_F(HostPathTest, UnknownDriveFailsTheOpen) {
   EXPECT_NE(Open("Q:\\BBS\\STATUS.DAT"), 0);
 }
 
-TEST_F(HostPathTest, AbsoluteNamesWithEitherSeparator) {
+// A host path typed on the command line is the sysop's: taken as typed,
+// with either separator, upper-cased as the program does.
+TEST_F(HostPathTest, TheCommandLineDirectoryIsAHostPath) {
   Touch("bbs/status.dat");
-  std::string backslashed = dir;
-  for (char& c : backslashed)
-    if (c == '/') c = '\\';
-  EXPECT_EQ(HostPath(backslashed + "\\BBS\\STATUS.DAT"), dir + "/bbs/status.dat");
-  EXPECT_EQ(HostPath(dir + "/BBS/STATUS.DAT"), dir + "/bbs/status.dat");
-  // The command-line directory is upper-cased; the lookup still finds it.
-  std::string upper = dir;
+  std::string upper = dir + "/BBS";
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  EXPECT_EQ(Open(upper + "\\BBS\\STATUS.DAT"), 0);
+  std::string backslashed = upper;
+  for (char& c : backslashed)
+    if (c == '/') c = '\\';
+  for (const std::string& typed : {upper, backslashed}) {
+    SetCommandLineDirectory(typed);
+    EXPECT_EQ(HostPath(typed + "\\STATUS.DAT"), dir + "/bbs/status.dat") << typed;
+    EXPECT_EQ(Open(typed + "\\STATUS.DAT"), 0) << typed;
+  }
+  SetCommandLineDirectory("");
+}
+
+// Drive C: is the directory `dir/c`; beside it, outside every drive, lies
+// `dir/etc/passwd`. No name reaches it, whatever it climbs.
+TEST_F(HostPathTest, NoNameReachesAFileOutsideTheDrives) {
+  ::setenv("XFERBY_DRIVE_C", (dir + "/c").c_str(), 1);
+  Touch("etc/passwd", "outside");
+  Touch("c/bbs/work/x");
+  char previous[4096];
+  ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(::chdir((dir + "/c/bbs/work").c_str()), 0);
+  std::string dots = "\\";
+  for (int i = 0; i < 34; ++i) dots += ".\\";
+  const std::vector<std::string> climbing = {"C:\\..\\ETC\\PASSWD", "C:\\BBS\\..\\..\\..\\..\\ETC\\PASSWD",
+                                             "..\\..\\..\\..\\ETC\\PASSWD", "\\..\\..\\ETC\\PASSWD",
+                                             dots + "etc\\passwd", dir + "/etc/passwd", "C:" + dir + "/etc/passwd"};
+  for (const std::string& name : climbing) {
+    EXPECT_EQ(Open(name), kDosFileNotFound) << name;
+  }
+  // Inside the drive the same names find what is there.
+  Touch("c/etc/passwd", "inside");
+  EXPECT_EQ(HostPath("..\\..\\..\\ETC\\PASSWD"), dir + "/c/etc/passwd");
+  EXPECT_EQ(HostPath("X"), dir + "/c/bbs/work/x");
+  EXPECT_EQ(Open(dots + "etc\\passwd"), 0);
+  ASSERT_EQ(::chdir(previous), 0);
 }
 
 TEST_F(HostPathTest, ExactMatchFirstThenFirstInByteOrder) {
@@ -219,7 +295,7 @@ TEST_F(HostPathTest, UnmatchedComponentIsKeptAsWrittenAndTheOpenFails) {
   EXPECT_EQ(Open("C:\\BBS\\USER.LST"), kDosFileNotFound);
 }
 
-TEST_F(HostPathTest, DotComponentsAreFollowedAsWritten) {
+TEST_F(HostPathTest, DotComponentsAreResolvedByName) {
   Touch("bbs/status.dat");
   Touch("other/x");
   EXPECT_EQ(Open("C:\\OTHER\\..\\BBS\\.\\STATUS.DAT"), 0);
