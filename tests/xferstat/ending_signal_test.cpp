@@ -103,6 +103,11 @@ TEST_P(EndingSignal, LeavesNoNewFileAndThePreviousOutputWhole) {
   EXPECT_TRUE(pending) << "the run never created its new file";
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_EQ(::kill(pid, signal_number), 0);
+  // Read standard error to its end: what the run writes on its way out (a
+  // sanitizer's report of a fault) must not wait on the full pipe.
+  char drain[4096];
+  while (::read(err_pipe[0], drain, sizeof drain) > 0) {
+  }
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ::close(err_pipe[0]);
