@@ -50,12 +50,12 @@ std::string FilesAndSize(int64_t files, int64_t bytes) {
   return text;
 }
 
-// A name as a person reads it: each blank at its end shown as U+2420, so
+// A name as a person reads it: each blank at its end shown as U+2423, so
 // two names that differ only by such a blank do not look alike.
 std::string KeyText(const Text& key, bool* marked) {
   const size_t blanks = TrailingBlanks(key);
   std::string text = HostText(std::string_view(key).substr(0, key.size() - blanks));
-  for (size_t i = 0; i < blanks; ++i) text += "\xe2\x90\xa0";
+  for (size_t i = 0; i < blanks; ++i) text += "\xe2\x90\xa3";
   *marked = *marked || blanks > 0;
   return text;
 }
@@ -226,7 +226,7 @@ class HtmlFormat : public ReportFormat {
                           " rows. All of them are in the same query written with --format csv or --format json.");
     if (marked_)
       AppendParagraph(html, "legend",
-                      "\xe2\x90\xa0 stands for a blank at the end of an uploader's name, which makes it another name "
+                      "\xe2\x90\xa3 stands for a blank at the end of an uploader's name, which makes it another name "
                       "than the one without it.");
     html += "<div class=\"charts\">\n";
     AppendCharts(html);

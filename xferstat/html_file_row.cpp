@@ -34,7 +34,7 @@ constexpr std::string_view kSizeStart = "</td><td class=\"num\" data-label=\"Siz
 constexpr std::string_view kUploaderStart = "</data></td><td data-label=\"Uploader\">";
 constexpr std::string_view kDescriptionStart = "</td><td data-label=\"Description\">";
 constexpr std::string_view kRowEnd = "</td></tr>\n";
-constexpr std::string_view kBlankSymbol = "\xe2\x90\xa0";  // U+2420
+constexpr std::string_view kBlankSymbol = "\xe2\x90\xa3";  // U+2423
 
 }  // namespace
 

@@ -10,6 +10,6 @@
 // The room PutHtmlFileRow may need for `file`.
 size_t HtmlFileRowRoom(const FileFields& file);
 // Writes the row of `file` at `p`, which has HtmlFileRowRoom; returns the
-// end. Each blank that ends the uploader's name is shown as U+2420, and
+// end. Each blank that ends the uploader's name is shown as U+2423, and
 // `*marked` set when there is one.
 char* PutHtmlFileRow(char* p, const FileFields& file, bool* marked);

@@ -124,7 +124,7 @@ TEST(XferstatLayout, TextWrapsDescriptionsAtBlanksUnderTheirColumn) {
 // SAM SPADE and SAM SPADE with a blank after it are two keys that print
 // alike: the blank is shown, and the legend says what shows it.
 TEST(XferstatLayout, KeysThatPrintAlikeAreToldApart) {
-  const std::string marker = "\xe2\x90\xa0";  // U+2420
+  const std::string marker = "\xe2\x90\xa3";  // U+2423
   const std::string top = Output(AddLongHost, {"--top", "0", "-a", "Second"});
   EXPECT_NE(top.find("SAM SPADE" + marker + " "), std::string::npos) << top;
   EXPECT_NE(top.find("SAM SPADE  "), std::string::npos) << top;
