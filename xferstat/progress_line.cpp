@@ -17,7 +17,7 @@ std::string ProgressText(const AreaRef& area, int64_t areas_done, int64_t areas_
   std::string text = "Reading ";
   AppendGlyphsIn(text, std::string_view(area.title).substr(0, kTitleColumns), glyphs);
   text += " (" + std::to_string(areas_done) + "/" + std::to_string(areas_total) + " areas, " +
-          std::to_string(entries) + " entries)";
+          std::to_string(entries) + (entries == 1 ? " entry)" : " entries)");
   return text;
 }
 

@@ -21,6 +21,11 @@ TEST(ProgressLine, HoldsNoC1ByteUnderAnEightBitLocale) {
   EXPECT_EQ(ProgressText(area, 0, 7, 0, GlyphsForLocale("C")), "Reading Up+2J?? (0/7 areas, 0 entries)");
 }
 
+TEST(ProgressLine, OneEntryIsAnEntry) {
+  AreaRef area{0, 0, "Up", "C:\\UP\\UP.DIR"};
+  EXPECT_EQ(ProgressText(area, 1, 1, 1, GlyphsForLocale("C.UTF-8")), "Reading Up (1/1 areas, 1 entry)");
+}
+
 TEST(ProgressLine, KeepsToOneLineOfATerminal) {
   AreaRef area{127, 32767, std::string(39, '\xdb'), ""};
   std::string text = ProgressText(area, 99999, 99999, 99999999, GlyphsForLocale("C.UTF-8"));
