@@ -28,6 +28,7 @@ svg .tick{fill:var(--muted);font-size:11px}
 svg .bar{fill:var(--bar)}
 svg .label.marked{fill:var(--warn);font-weight:600}
 svg .bar.marked{fill:var(--warn)}
+svg .label.skipped{fill:var(--muted);font-weight:400;font-style:italic}
 .chart-rest{color:var(--muted);font-size:.92rem;margin:.3rem 0 0}
 svg .grid{stroke:var(--line);stroke-width:1}
 svg .axis{stroke:var(--muted);stroke-width:1}
