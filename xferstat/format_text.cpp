@@ -21,6 +21,7 @@
 #include "xferstat/column_text.h"
 #include "xferstat/formats.h"
 #include "xferstat/host_text.h"
+#include "xferstat/text_file_row.h"
 
 namespace {
 
@@ -43,13 +44,13 @@ constexpr Palette kPlain{};
 std::string Number(int64_t n) { return std::to_string(n); }
 
 // Column widths. The files view: "  NAME  SIZE  UPLOADER  DESCRIPTION".
-constexpr size_t kNameWidth = 12;
-constexpr size_t kSizeWidth = 7;
-constexpr size_t kUploaderWidth = 20;      // up to 80 columns
-constexpr size_t kWideUploaderWidth = 24;  // wider
-constexpr size_t kFilesFixed = 2 + kNameWidth + 2 + kSizeWidth + 2;
-constexpr size_t kLeastDescription = 16;  // narrower: the description goes under the line
-constexpr size_t kUnderIndent = 4;
+constexpr size_t kNameWidth = kTextNameWidth;
+constexpr size_t kSizeWidth = kTextSizeWidth;
+constexpr size_t kUploaderWidth = kTextUploaderWidth;
+constexpr size_t kWideUploaderWidth = kTextWideUploaderWidth;
+constexpr size_t kFilesFixed = kTextFilesFixed;
+constexpr size_t kLeastDescription = kTextLeastDescription;
+constexpr size_t kUnderIndent = kTextUnderIndent;
 // The areas view: "GRP AREA  TITLE  STATUS ENTRIES FILES BYTES USERS".
 constexpr size_t kAreaTitleStart = 3 + 1 + 5 + 2;
 constexpr size_t kAreasFixed = kAreaTitleStart + 2 + 10 + 1 + 7 + 1 + 6 + 1 + 11 + 1 + 5;
@@ -66,7 +67,8 @@ class TextFormat : public ReportFormat {
       : out_(*context.out),
         c_(context.colour ? kColours : kPlain),
         glyphs_(context.terminal_glyphs),
-        usable_(context.width > 0 ? static_cast<size_t>(context.width) - 1 : 0) {}
+        usable_(context.width > 0 ? static_cast<size_t>(context.width) - 1 : 0),
+        files_layout_{usable_, c_.name, c_.number, c_.reset} {}
 
   void Begin(const Query& query) override {
     view_ = query.view;
@@ -93,6 +95,18 @@ class TextFormat : public ReportFormat {
     const Text heading = AreaHeading(area.group, area.number, area.title);
     for (std::string_view line : Wrapped(heading, ColumnCount::Bytes))
       Put(std::string(c_.heading) + Host(line) + c_.reset + "\n");
+  }
+
+  // The hot path of a listing of a million entries: in UTF-8, each line
+  // is written straight into the output from the record, as Entry would
+  // write it.
+  void EntryFields(const AreaRef& area, const FileFields& file) override {
+    if (glyphs_ != nullptr) {
+      ReportFormat::EntryFields(area, file);
+      return;
+    }
+    char* p = out_.Reserve(TextFileRowRoom(file, files_layout_));
+    out_.Commit(PutTextFileRow(p, file, files_layout_, &description_, &marked_));
   }
 
   void Entry(const AreaRef&, const FileRow& file) override {
@@ -292,6 +306,7 @@ class TextFormat : public ReportFormat {
   Palette c_;
   const GlyphEncoding* glyphs_;
   size_t usable_;            // columns a line may fill; 0: no limit
+  TextFilesLayout files_layout_;
   size_t title_width_ = kWholeTitle;  // areas
   bool marked_ = false;      // a trailing blank was shown
   std::string line_;         // reused from line to line

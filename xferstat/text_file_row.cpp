@@ -1,0 +1,153 @@
+#include "xferstat/text_file_row.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+#include "report/description_wrap.h"
+#include "xferstat/column_text.h"
+#include "xferstat/host_escape.h"
+#include "xferstat/host_text.h"
+
+namespace {
+
+// A host byte in text: its glyph's UTF-8.
+const HostByteTable kTextBytes = MakeHostByteTableFrom([](std::string& out, char b) {
+  AppendHostText(out, std::string_view(&b, 1));
+});
+
+constexpr std::string_view kBlankSymbol = "\xe2\x90\xa0";  // U+2420 SYMBOL FOR SPACE
+constexpr size_t kCleanedLimit = 78;                         // CleanedDescription keeps at most this much
+
+char* Put(char* p, std::string_view text) {
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
+}
+
+char* PutBlanks(char* p, size_t count) {
+  std::memset(p, ' ', count);
+  return p + count;
+}
+
+char* PutHost(char* p, std::string_view cp437, const char* readable_end) {
+  return PutEscapedHost<>(p, cp437, readable_end, kTextBytes);
+}
+
+// An uploader padded to `width`, its trailing blanks shown as the symbol;
+// cut (with a '>') only when the line's other `others` columns leave it no
+// room. Returns the columns written.
+size_t PutKey(char*& p, std::string_view key, size_t width, size_t others, size_t usable, const char* readable_end,
+              bool* marked) {
+  size_t room = usable > others ? usable - others : 8;
+  if (usable == 0 || room > key.size()) room = key.size();
+  const size_t blanks = TrailingBlanks(key);
+  const bool cut = room < key.size();
+  std::string_view shown = key.substr(0, cut ? (room > 0 ? room - 1 : 0) : key.size() - blanks);
+  p = PutHost(p, shown, readable_end);
+  size_t columns = shown.size();
+  if (cut) {
+    *p++ = '>';
+    ++columns;
+  } else {
+    for (size_t i = 0; i < blanks; ++i) p = Put(p, kBlankSymbol);
+    columns += blanks;
+    *marked = *marked || blanks > 0;
+  }
+  if (columns < width) p = PutBlanks(p, width - columns);
+  return std::max(columns, width);
+}
+
+// The lines of WrapAtBlanks(text, width, ColumnCount::Bytes), one at a
+// time: while the text is wider than the width, a line up to the last
+// blank within width + 1 columns (or the width itself when there is none),
+// the blanks after it dropped; then what is left, even when empty.
+class BlankWrap {
+ public:
+  BlankWrap(std::string_view text, size_t width) : text_(text), width_(width == 0 ? 1 : width) {}
+  bool Next(std::string_view* line) {
+    if (done_) return false;
+    if (text_.size() <= width_) {
+      *line = text_;
+      done_ = true;
+      return true;
+    }
+    const size_t blank = text_.substr(0, width_ + 1).rfind(' ');
+    if (blank == std::string_view::npos || blank == 0) {
+      *line = text_.substr(0, width_);
+      text_.remove_prefix(width_);
+    } else {
+      *line = text_.substr(0, blank);
+      text_.remove_prefix(blank + 1);
+    }
+    while (!text_.empty() && text_.front() == ' ') text_.remove_prefix(1);
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  size_t width_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+size_t TextFileRowRoom(const FileFields& file, const TextFilesLayout& layout) {
+  // Each line of the description: up to a column's width of blanks before
+  // it and its line end.
+  const size_t lines = std::min(file.description.size(), kCleanedLimit) + 1;
+  return 2 + layout.name_colour.size() + kTextNameWidth + 2 * layout.reset.size() + 2 + layout.number_colour.size() +
+         20 + 2 + kTextWideUploaderWidth + 1 + kBlankSymbol.size() * file.uploader.size() +
+         EscapedHostRoom(file.name.size() + file.uploader.size() + file.description.size(), kTextBytes.longest) +
+         lines * (kTextFilesFixed + kTextWideUploaderWidth + 2 + 1) + 2;
+}
+
+char* PutTextFileRow(char* p, const FileFields& file, const TextFilesLayout& layout, Text* storage, bool* marked) {
+  const size_t usable = layout.usable;
+  const size_t uploader_width = usable == 0 || usable >= 90 ? kTextWideUploaderWidth : kTextUploaderWidth;
+  const size_t column = kTextFilesFixed + uploader_width + 2;
+  char* const line = p;
+  p = Put(p, "  ");
+  p = Put(p, layout.name_colour);
+  p = PutHost(p, file.name, file.record_end);
+  if (file.name.size() < kTextNameWidth) p = PutBlanks(p, kTextNameWidth - file.name.size());
+  p = Put(p, layout.reset);
+  p = Put(p, "  ");
+  p = Put(p, layout.number_colour);
+  char digits[24];
+  const size_t digit_count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, file.bytes).ptr - digits);
+  if (digit_count < kTextSizeWidth) p = PutBlanks(p, kTextSizeWidth - digit_count);
+  p = Put(p, std::string_view(digits, digit_count));
+  p = Put(p, layout.reset);
+  p = Put(p, "  ");
+  const size_t columns =
+      kTextFilesFixed + PutKey(p, file.uploader, uploader_width, kTextFilesFixed, usable, file.record_end, marked);
+
+  const std::string_view description = CleanedDescription(file.description, storage);
+  const char* readable = description.data() == storage->data() ? storage->data() + storage->size() : file.record_end;
+  if (usable == 0) {
+    p = Put(p, "  ");
+    p = PutHost(p, description, readable);
+    *p++ = '\n';
+    return p;
+  }
+  // Beside the line when the column is wide enough, else under it.
+  const bool beside = usable >= column + kTextLeastDescription;
+  const size_t indent = beside ? column : kTextUnderIndent;
+  BlankWrap wrap(description, usable - indent);
+  std::string_view text;
+  bool pending = wrap.Next(&text);  // there is always a first line
+  if (beside && columns + 2 <= column && !description.empty()) {
+    p = PutBlanks(p, column - columns);
+    p = PutHost(p, text, readable);
+    pending = false;
+  }
+  while (p > line && p[-1] == ' ') --p;
+  *p++ = '\n';
+  for (; pending || wrap.Next(&text); pending = false) {
+    if (text.empty()) continue;
+    p = PutBlanks(p, indent);
+    p = PutHost(p, text, readable);
+    *p++ = '\n';
+  }
+  return p;
+}
