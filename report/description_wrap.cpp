@@ -28,18 +28,25 @@ uint64_t BlankBytes(uint64_t word) {
 }
 
 // Whether a blank follows a blank anywhere in `text`: eight characters and
-// the eight after each of them compared at once, the rest one by one.
+// the eight after each of them compared at once. The last pairs are the
+// last nine characters, read again in part; a text shorter than that is
+// read into zeroed words, and a zero byte is no blank.
 bool HasDoubledBlank(const char* text, size_t size) {
-  size_t i = 0;
-  for (; i + 9 <= size; i += 8) {
-    uint64_t here, next;
+  if (size < 2) return false;
+  uint64_t here = 0, next = 0;
+  if (size < 9) {
+    std::memcpy(&here, text, size - 1);
+    std::memcpy(&next, text + 1, size - 1);
+    return (BlankBytes(here) & BlankBytes(next)) != 0;
+  }
+  for (size_t i = 0; i + 9 <= size; i += 8) {
     std::memcpy(&here, text + i, 8);
     std::memcpy(&next, text + i + 1, 8);
     if ((BlankBytes(here) & BlankBytes(next)) != 0) return true;
   }
-  for (++i; i < size; ++i)
-    if (text[i] == kBlank && text[i - 1] == kBlank) return true;
-  return false;
+  std::memcpy(&here, text + size - 9, 8);
+  std::memcpy(&next, text + size - 8, 8);
+  return (BlankBytes(here) & BlankBytes(next)) != 0;
 }
 
 std::string_view WithoutBlanksBefore(std::string_view text) {

@@ -95,6 +95,24 @@ const std::vector<WrapCase> kLongWord = {
      TwoLines(Chars(WithBlanksAt(65, {}), 1, 56), Chars(WithBlanksAt(65, {}), 57, 65) + " and more")},
 };
 
+// A doubled blank is found wherever it stands, in texts of every length
+// around the eight characters compared at once; a text without one comes
+// back as it is.
+TEST(DescriptionCleaning, DoubledBlankAtEveryPlace) {
+  for (size_t length = 2; length <= 26; ++length) {
+    const std::string letters = WithBlanksAt(length, {});
+    EXPECT_EQ(CleanDescription(letters), letters);
+    for (size_t at = 2; at + 1 < length; ++at) {
+      std::string text = letters;
+      text[at - 1] = text[at] = ' ';
+      const std::string expected = letters.substr(0, at - 1) + " " + letters.substr(at + 1);
+      EXPECT_EQ(CleanDescription(text), expected) << "length " << length << ", blanks at " << at;
+      text[at] = 'x';  // a single blank stays
+      EXPECT_EQ(CleanDescription(text), text) << "length " << length << ", blank at " << at;
+    }
+  }
+}
+
 TEST_F(DescriptionWrap, WorkedExamples) {
   for (const WrapCase& c : kWorkedExamples) EXPECT_EQ(Wrap(c.description), c.expected) << c.what;
 }
