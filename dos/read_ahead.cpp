@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <new>
 
@@ -25,13 +26,15 @@ namespace {
 // look-up of each file costs as much as its data; more gained nothing here.
 constexpr int kThreads = 8;
 constexpr size_t kMaxWaiting = 512;
-// The start of each file is asked for; the system's own read-ahead follows
-// the walk through the rest, so a long look ahead over large files does not
-// fill memory with what the walk reaches only much later.
-constexpr off_t kHintBytes = 512 * 1024;
-constexpr off_t kWaitAbove = 64 * 1024;
-constexpr off_t kWaitStride = 64 * 1024;
-// A worker only opens, hints, waits and closes: a small stack keeps eight
+// A file of one buffer is asked for whole; a longer one is read through,
+// so each thread keeps one stream going to its end and eight of them keep
+// the disk's queue as full as eight readers would. How far ahead of the
+// walk that goes is bounded by the names handed on (kListingsReadAhead
+// areas), and a walk over data in memory soon catches up with a disk.
+constexpr off_t kHintBytes = 64 * 1024;
+constexpr off_t kReadAbove = 64 * 1024;
+constexpr size_t kReadBytes = 64 * 1024;
+// A worker only opens, hints or reads, and closes: a small stack keeps eight
 // of them within a tight address-space limit.
 constexpr size_t kStackBytes = 256 * 1024;
 
@@ -90,23 +93,23 @@ int OpenForHint(const DosPathParts& parts) {
 }
 
 // A file the walk reads in one buffer costs mostly its look-up, so the
-// thread moves on once the hint is given. For a larger one the thread
-// waits until the hinted part is in: it reads one byte of every 64 KiB of
-// it, which costs no copying when the file is in memory already. Waiting
-// keeps the disk's queue on the files the walk reaches next rather than
-// far ahead; measured, it was as fast as hints alone or a few per cent
-// faster, never slower.
-void Warm(const DosPathParts& parts) {
+// thread moves on once the hint is given. A larger one the thread reads
+// through to its end into `buffer` (kReadBytes), as a plain reader would:
+// the system's own read-ahead then keeps a deep stream going on each file
+// in hand, in large pages, where hints for the whole file, asked page by
+// page, cost the threads more than the reading. It keeps the disk's queue
+// on the files the walk reaches next rather than far ahead.
+void Warm(const DosPathParts& parts, char* buffer) {
   int fd = OpenForHint(parts);
   if (fd < 0) return;
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    ::posix_fadvise(fd, 0, kHintBytes, POSIX_FADV_WILLNEED);
-    if (st.st_size > kWaitAbove) {
-      const off_t end = std::min<off_t>(kHintBytes, st.st_size);
-      char byte;
-      for (off_t at = 0; at < end; at += kWaitStride) {
-        if (::pread(fd, &byte, 1, at) != 1) break;
+    if (st.st_size <= kReadAbove || buffer == nullptr) {
+      ::posix_fadvise(fd, 0, kHintBytes, POSIX_FADV_WILLNEED);
+    } else {
+      ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+      // Stopped: the walk waits for this thread.
+      while (phase.load(std::memory_order_relaxed) != kOff && ::read(fd, buffer, kReadBytes) > 0) {
       }
     }
   }
@@ -123,6 +126,8 @@ void StopWith(Workers& w) {
 void* Work(void* workers) {
   on_read_ahead_thread = true;
   Workers& w = *static_cast<Workers*>(workers);
+  // Without it the thread still gives hints.
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[kReadBytes]);
   std::unique_lock<std::mutex> hold(w.lock);
   for (;;) {
     w.work.wait(hold, [&w] { return !w.waiting.empty(); });
@@ -134,7 +139,7 @@ void* Work(void* workers) {
     // walk goes on without it and meets the shortage itself if it is real.
     bool out_of_memory = false;
     try {
-      Warm(name);
+      Warm(name, buffer.get());
     } catch (const std::bad_alloc&) {
       out_of_memory = true;
     }

@@ -78,6 +78,31 @@ TEST_F(ReadAheadTest, StartsOnlyWhenAReadFindsTheDiskCold) {
   EXPECT_FALSE(ReadAheadWanted()) << "switched off, it stays off";
 }
 
+// Whether every 64 KiB of the file is in memory, asked without waiting.
+bool AllInMemory(const std::string& path, size_t size) {
+  int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  char byte;
+  struct iovec one = {&byte, 1};
+  bool in = true;
+  for (size_t at = 0; in && at < size; at += 64 * 1024)
+    in = ::preadv2(fd, &one, 1, static_cast<off_t>(at), RWF_NOWAIT) == 1;
+  ::close(fd);
+  return in;
+}
+
+// A long listing is read ahead to its end, not only its start: the walk
+// meets no cold page in it.
+TEST_F(ReadAheadTest, ALongListingIsInMemoryToItsEnd) {
+  const std::string listing(147 * 20000, 'x');  // 2.9 MB
+  ASSERT_TRUE(WriteHostFile(dir + "/LONG.DIR", listing));
+  if (!MakeCold(dir + "/LONG.DIR", listing.size())) GTEST_SKIP() << "this file system cannot show a cold read";
+  SetReadAheadModeForTest(ReadAheadMode::On);
+  ReadAheadFiles({"C:\\LONG.DIR"});
+  WaitForReadAheadForTest();
+  EXPECT_TRUE(AllInMemory(dir + "/LONG.DIR", listing.size()));
+}
+
 TEST_F(ReadAheadTest, ThreadsTakeEveryNameAndNothingHoldsThem) {
   ASSERT_TRUE(WriteHostFile(dir + "/files/area1.dir", std::string(147, 'x')));
   ASSERT_TRUE(WriteHostFile(dir + "/FILES/AREA2.DIR", std::string(147, 'y')));
