@@ -22,3 +22,7 @@ std::vector<std::string_view> WrapAtBlanks(std::string_view text, size_t width, 
 
 // The number of blanks that end `name`.
 size_t TrailingBlanks(std::string_view name);
+
+// What text shows for each blank that ends a name, in UTF-8: U+2423 OPEN
+// BOX, which common fonts hold.
+constexpr std::string_view kTrailingBlankSymbol = "\xe2\x90\xa3";

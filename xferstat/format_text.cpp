@@ -269,7 +269,7 @@ class TextFormat : public ReportFormat {
     if (cp437.size() < width) line_.append(width - cp437.size(), ' ');
   }
   // The blank that stands for a blank at a name's end, told apart from none.
-  std::string Marker() const { return glyphs_ != nullptr ? "~" : "\xe2\x90\xa3"; }  // U+2423 OPEN BOX, which common fonts hold
+  std::string Marker() const { return glyphs_ != nullptr ? "~" : std::string(kTrailingBlankSymbol); }
   // An uploader padded to `width`, its trailing blanks shown as the marker;
   // cut only when the line's other `others` columns leave it no room. The
   // columns written.

@@ -16,7 +16,6 @@ const HostByteTable kTextBytes = MakeHostByteTableFrom([](std::string& out, char
   AppendHostText(out, std::string_view(&b, 1));
 });
 
-constexpr std::string_view kBlankSymbol = "\xe2\x90\xa0";  // U+2420 SYMBOL FOR SPACE
 constexpr size_t kCleanedLimit = 78;                         // CleanedDescription keeps at most this much
 
 char* Put(char* p, std::string_view text) {
@@ -49,7 +48,7 @@ size_t PutKey(char*& p, std::string_view key, size_t width, size_t others, size_
     *p++ = '>';
     ++columns;
   } else {
-    for (size_t i = 0; i < blanks; ++i) p = Put(p, kBlankSymbol);
+    for (size_t i = 0; i < blanks; ++i) p = Put(p, kTrailingBlankSymbol);
     columns += blanks;
     *marked = *marked || blanks > 0;
   }
@@ -96,7 +95,7 @@ size_t TextFileRowRoom(const FileFields& file, const TextFilesLayout& layout) {
   // it and its line end.
   const size_t lines = std::min(file.description.size(), kCleanedLimit) + 1;
   return 2 + layout.name_colour.size() + kTextNameWidth + 2 * layout.reset.size() + 2 + layout.number_colour.size() +
-         20 + 2 + kTextWideUploaderWidth + 1 + kBlankSymbol.size() * file.uploader.size() +
+         20 + 2 + kTextWideUploaderWidth + 1 + kTrailingBlankSymbol.size() * file.uploader.size() +
          EscapedHostRoom(file.name.size() + file.uploader.size() + file.description.size(), kTextBytes.longest) +
          lines * (kTextFilesFixed + kTextWideUploaderWidth + 2 + 1) + 2;
 }

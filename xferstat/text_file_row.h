@@ -32,8 +32,8 @@ struct TextFilesLayout {
 // The room PutTextFileRow may need for `file`.
 size_t TextFileRowRoom(const FileFields& file, const TextFilesLayout& layout);
 // Writes the lines of `file` at `p`, which has TextFileRowRoom; returns
-// the end. Each blank that ends the uploader's name is shown as U+2420
-// (unless the name is cut), and `*marked` set when there is one. A
+// the end. Each blank that ends the uploader's name is shown as
+// kTrailingBlankSymbol (unless the name is cut), and `*marked` set when there is one. A
 // description whose inner blanks are made single is cleaned into
 // `*storage`.
 char* PutTextFileRow(char* p, const FileFields& file, const TextFilesLayout& layout, Text* storage, bool* marked);
