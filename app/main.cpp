@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/run_sequence.h"
 #include "console/console.h"
+#include "console/memory_exhaustion.h"
 #include "console/run_end.h"
 #include "dos/command_memory_end.h"
 #include "dos/dos_files.h"
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
   NoteStandardOutputAtStart();
   std::string info;
   if (HandleInformationOptions(argc - 1, argv + 1, &info)) return WriteInformationText(info);
+  // The console's break and signals end the run as every other end does.
+  SetConsoleEnd(EndRunOnBreakOrSignal);
+  InstallMemoryExhaustionEnd();
   StartConsole();
   RunXferby(argc - 1, argv + 1);
 }

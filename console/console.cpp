@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 
-#include "console/memory_exhaustion.h"
-#include "console/run_end.h"
 #include "platform/clock.h"
 #include "platform/signals.h"
 #include "platform/standard_streams.h"
@@ -24,6 +22,13 @@ ConsoleFace* face = nullptr;
 uint32_t breaks_seen = 0;
 std::string* output_log = nullptr;
 bool skip_delays = false;
+ConsoleEnd console_end = nullptr;
+
+// A run that handed in no end is a fault of the program, not of its input.
+[[noreturn]] void End(int termination_signal) {
+  if (console_end != nullptr) console_end(termination_signal);
+  std::abort();
+}
 
 void WriteRaw(const std::string& text) {
   if (output_log != nullptr) *output_log += text;
@@ -34,7 +39,7 @@ void WriteRaw(const std::string& text) {
 
 [[noreturn]] void ActOnBreak() {
   WriteRaw("^C\r\n");
-  EndRun(kExitBreak);
+  End(0);
 }
 
 // Keys typed on a terminal get a face that shows the screen on it, even
@@ -70,11 +75,12 @@ ConsoleFace& CurrentFace() {
 
 void SetFace(ConsoleFace* f) { face = f; }
 
+void SetConsoleEnd(ConsoleEnd end) { console_end = end; }
+
 void StartConsole() {
   // Before any descriptor is opened: a closed standard input must not
   // become the signal pipe, read for keys that never come.
   OpenClosedStandardStreams();
-  InstallMemoryExhaustionEnd();
   // A knob for the project's own process tests: the pauses are skipped.
   if (const char* v = std::getenv("XFERBY_NO_DELAY"); v != nullptr && v[0] == '1') skip_delays = true;
   InstallSignalHandlers();
@@ -87,7 +93,7 @@ Screen& TheScreen() { return the_screen; }
 void SetConsoleOutputLog(std::string* log) { output_log = log; }
 
 void ConsoleCheckBreak() {
-  if (int signo = TerminationSignal()) EndRun(128 + signo);
+  if (int signo = TerminationSignal()) End(signo);
   uint32_t breaks = BreakCount();
   if (breaks != breaks_seen) {
     breaks_seen = breaks;

@@ -12,6 +12,12 @@
 // terminals, scripted otherwise) and installs the signal handlers.
 void StartConsole();
 
+// What ends the run on a break (`termination_signal` 0) or a termination
+// signal: the run's own end, handed in before the console starts, which
+// decides the exit code. It must not return.
+using ConsoleEnd = void (*)(int termination_signal);
+void SetConsoleEnd(ConsoleEnd end);
+
 Screen& TheScreen();
 
 void ConsoleWindow(int left, int top, int right, int bottom);

@@ -95,6 +95,10 @@ void NoteStandardOutputAtStart() {
 
 void EndRun(int exit_code) { End(exit_code, WriteFailureWins(exit_code), nullptr); }
 
+void EndRunOnBreakOrSignal(int termination_signal) {
+  EndRun(termination_signal == 0 ? kExitBreak : 128 + termination_signal);
+}
+
 void EndRunOnReportedFailure(FileStep step, const std::string& dos_name, int dos_error, int sys_errno) {
   End(kExitReportedFailure, true, [&] { return FileFailureMessage(step, dos_name, dos_error, sys_errno); });
 }

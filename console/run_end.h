@@ -24,6 +24,9 @@ void NoteStandardOutputAtStart();
 int WriteInformationText(const std::string& text);
 
 [[noreturn]] void EndRun(int exit_code);
+// The console's end (console.h): a break ends with kExitBreak, a
+// termination signal n with 128 + n.
+[[noreturn]] void EndRunOnBreakOrSignal(int termination_signal);
 // Ends a failure the screen has just reported, with kExitReportedFailure;
 // after the screen's text, one line on standard error gives the host path
 // tried and the reason (see FileFailureMessage).

@@ -27,6 +27,7 @@ void BeginFuzzRun(MemoryFileSystem& fs) {
   FileMode = 2;
   SetFace(&quiet_face);
   SetEndRunHook(ThrowRunEnded);
+  SetConsoleEnd(EndRunOnBreakOrSignal);
   SetDelayHook(SkipDelay);
   SetFileSystem(&fs);
   console_output.clear();

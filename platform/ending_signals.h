@@ -12,6 +12,11 @@ void CleanUpOnEndingSignals();
 // What those handlers undo, for another end that cannot allocate (memory
 // that ran out): async-signal-safe calls only.
 void UndoHalfDoneInHandler();
+// Hands in what else they undo: the remover of a replacement's new file
+// (replace_file.h), itself async-signal-safe. One is kept; a second call
+// replaces it.
+using HandlerUndo = void (*)();
+void UndoAlsoInHandler(HandlerUndo undo);
 // What erases a status line: to column 1, then to the end of the line.
 inline constexpr char kEraseStatusLine[] = "\r\033[K";
 // Whether a status line stands on standard error's terminal now, so that

@@ -3,15 +3,16 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <vector>
-
-#include "platform/replace_file.h"
 
 namespace {
 
 volatile sig_atomic_t status_line_shown = 0;
 bool installed = false;
 struct sigaction previous_action[NSIG];
+std::atomic<HandlerUndo> also_undo{nullptr};
+static_assert(std::atomic<HandlerUndo>::is_always_lock_free, "read inside a signal handler");
 
 // The signals of a faulting instruction, which runs again when the handler
 // returns; they can be sent from outside too.
@@ -57,11 +58,13 @@ void CleanUpAndEnd(int signal_number, siginfo_t* info, void*) {
 }  // namespace
 
 void UndoHalfDoneInHandler() {
-  RemoveReplacementInHandler();
+  if (HandlerUndo undo = also_undo.load()) undo();
   if (status_line_shown != 0) {
     [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, kEraseStatusLine, sizeof kEraseStatusLine - 1);
   }
 }
+
+void UndoAlsoInHandler(HandlerUndo undo) { also_undo.store(undo); }
 
 void CleanUpOnEndingSignals() {
   if (installed) return;

@@ -92,6 +92,7 @@ int CreateReplacement(ReplacementFile& file, const std::string& path) {
   sigset_t all, old;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &old);
+  UndoAlsoInHandler(RemoveReplacementInHandler);
   CleanUpOnEndingSignals();
   int err = CreatePendingFile(path, &file.pending);
   if (err == 0) Remember(file.pending.path);

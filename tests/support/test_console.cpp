@@ -20,6 +20,7 @@ TestConsole::TestConsole(std::string keys) : keys_(std::move(keys)) {
   delays.clear();
   SetFace(this);
   SetEndRunHook(ThrowRunEnded);
+  SetConsoleEnd(EndRunOnBreakOrSignal);
   SetDelayHook(RecordDelay);
   SetConsoleOutputLog(&output_);
 }
@@ -27,6 +28,7 @@ TestConsole::TestConsole(std::string keys) : keys_(std::move(keys)) {
 TestConsole::~TestConsole() {
   SetConsoleOutputLog(nullptr);
   SetDelayHook(nullptr);
+  SetConsoleEnd(nullptr);
   SetEndRunHook(nullptr);
   SetFace(nullptr);
 }
