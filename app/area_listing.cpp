@@ -10,19 +10,14 @@
 #include "dos/record_loop.h"
 #include "dos/share_mode.h"
 #include "host/dir_entry.h"
+#include "host/user_record.h"
 #include "report/listing_short_name.h"
 #include "report/report_text.h"
-
-namespace {
-
-constexpr size_t kUploaderNameLimit = 36;
-
-}  // namespace
 
 void ScanAreaListing(const Text& listing_path, const Text& uploader_name, const Text& heading,
                      TextFile& report, int64_t& bytes, int64_t& files) {
   Text path = CutText(listing_path, kDosNameLimit);
-  Text name = CutText(uploader_name, kUploaderNameLimit);
+  Text name = CutText(uploader_name, kHandleRoom);
   Text short_name = ListingShortName(path);
   bool section_started = false;
 

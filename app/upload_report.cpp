@@ -15,13 +15,13 @@
 #include "host/listing_path.h"
 #include "host/listing_read_ahead.h"
 #include "host/status_file.h"
+#include "host/user_record.h"
 #include "report/area_heading.h"
 #include "report/report_text.h"
 #include "report/report_totals.h"
 
 namespace {
 
-constexpr size_t kUploaderNameLimit = 36;
 constexpr int kReportPauseMs = 2000;
 constexpr const char* kAreaListName = "FBOARDS.DAT";
 constexpr const char* kReportName = "XFERBY.TXT";
@@ -47,7 +47,7 @@ void ShowSearching(const Text& heading) {
 void GuardUploadReport() { GuardTextFileName(kReportName); }
 
 void BuildUploadReport(const Text& uploader_name, const StatusRecord& status) {
-  Text name = CutText(uploader_name, kUploaderNameLimit);
+  Text name = CutText(uploader_name, kHandleRoom);
   AreaNumbering numbering;
   ReportTotals totals;
 

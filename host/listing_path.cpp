@@ -1,8 +1,9 @@
 #include "host/listing_path.h"
 
+#include "dos/dos_path.h"
+
 namespace {
 
-constexpr size_t kListingBaseLimit = 79;
 constexpr uint8_t kDataPathPrefix = 0x40;      // '@'
 constexpr uint8_t kFallbackPathPrefix = 0x60;  // '`'
 constexpr uint8_t kBasePathPrefix = 0x2B;      // '+'
@@ -19,5 +20,5 @@ Text ResolveListingPath(const AreaRecord& area, const StatusRecord& status) {
     case kBasePathPrefix: base = BasePath(status) + without_prefix; break;
     default: base = ListingDir(area) + name; break;
   }
-  return CutText(base, kListingBaseLimit) + ".DIR";
+  return CutText(base, kDosNameLimit) + ".DIR";
 }

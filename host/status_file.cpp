@@ -1,6 +1,7 @@
 #include "host/status_file.h"
 
 #include "dos/dos_files.h"
+#include "dos/dos_path.h"
 #include "dos/share_mode.h"
 #include "dos/file_system.h"
 
@@ -37,8 +38,8 @@ StatusReadResult ReadStatusFile(const Text& dir, StatusRecord& status) {
 
 Text ResolveDataDir(const StatusRecord& status, const Text& file_name) {
   Text data_path = DataPath(status);
-  if (!CheckDataPath(status) || FileExists(data_path + file_name)) return CutText(data_path, 79);
-  return CutText(FallbackPath(status), 79);
+  if (!CheckDataPath(status) || FileExists(data_path + file_name)) return CutText(data_path, kDosNameLimit);
+  return CutText(FallbackPath(status), kDosNameLimit);
 }
 
 bool FileExists(const Text& name) {

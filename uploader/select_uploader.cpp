@@ -6,10 +6,10 @@
 #include "console/run_end.h"
 #include "dos/dos_files.h"
 #include "host/user_list.h"
+#include "host/user_record.h"
 
 namespace {
 
-constexpr int kHandleLength = 36;
 constexpr uint8_t kFieldForeground = 0;  // black
 constexpr uint8_t kFieldBackground = 3;  // cyan
 
@@ -38,7 +38,7 @@ Text ReadField(const CharSet& accepted, int length) {
 Text AskForHandle() {
   AskOnRows10And11("Enter The User Handle To Search For (36 Characters Maximum)");
   for (;;) {
-    Text entry = ReadField(PrintableChars, kHandleLength);
+    Text entry = ReadField(PrintableChars, static_cast<int>(kHandleRoom));
     if (!entry.empty() && entry.front() != ' ' && entry.back() != ' ') return entry;
   }
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "dos/dos_path.h"
+#include "host/user_record.h"
 #include "report/area_heading.h"
 #include "report/description_wrap.h"
 #include "report/listing_short_name.h"
@@ -141,8 +142,8 @@ class AnsiFormat : public ReportFormat {
                                           : "Top " + NumberToText(query.top_count) +
                                                 (query.top_count == 1 ? " Uploader" : " Uploaders");
         AppendReportHeaderTitled(head, title + (query.by == TopMeasure::Files ? " By Files" : " By Bytes"));
-        Columns(head, Text("Rank ") + PadText("Uploader", 36, false) + "  Files       Bytes Areas",
-                Text(4, '-') + " " + Text(36, '-') + " " + Text(6, '-') + " " + Text(11, '-') + " " + Text(5, '-'));
+        Columns(head, Text("Rank ") + PadText("Uploader", kHandleRoom, false) + "  Files       Bytes Areas",
+                Text(4, '-') + " " + Text(kHandleRoom, '-') + " " + Text(6, '-') + " " + Text(11, '-') + " " + Text(5, '-'));
         break;
       }
       case View::Areas:
@@ -188,7 +189,7 @@ class AnsiFormat : public ReportFormat {
   void UploaderRanked(const UploaderRow& row) override {
     lines_.clear();
     marked_ = marked_ || TrailingBlanks(row.uploader) > 0;
-    Line(lines_, Row({Num(row.rank, 4), Key(row.uploader, 36), Num(row.files, 6), Num(row.bytes, 11),
+    Line(lines_, Row({Num(row.rank, 4), Key(row.uploader, kHandleRoom), Num(row.files, 6), Num(row.bytes, 11),
                       Num(row.areas, 5)},
                      1));
     out_.Put(lines_);
