@@ -1,7 +1,6 @@
 #include "app/upload_report.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "app/area_listing.h"
 #include "app/report_output.h"
@@ -9,13 +8,7 @@
 #include "console/read_failure.h"
 #include "console/run_end.h"
 #include "dos/dos_files.h"
-#include "dos/record_loop.h"
-#include "dos/share_mode.h"
-#include "host/area_record.h"
-#include "host/listing_path.h"
-#include "host/listing_read_ahead.h"
-#include "host/status_file.h"
-#include "host/user_record.h"
+#include "host/area_walk.h"
 #include "report/area_heading.h"
 #include "report/report_text.h"
 #include "report/report_totals.h"
@@ -23,7 +16,6 @@
 namespace {
 
 constexpr int kReportPauseMs = 2000;
-constexpr const char* kAreaListName = "FBOARDS.DAT";
 constexpr const char* kReportName = "XFERBY.TXT";
 
 [[noreturn]] void Fail(const Text& message, FileStep step, const std::string& file_name, int dos_error,
@@ -42,51 +34,64 @@ void ShowSearching(const Text& heading) {
   ConsoleWrite(heading);
 }
 
+// The report as the walk goes: XFERBY.TXT created once FBOARDS.DAT is open,
+// one section per area not skipped, the totals after the last. Every
+// failure ends the run where it is met.
+class UploadReport : public ListingReport {
+ public:
+  UploadReport(const Text& uploader_name, TextFile& report, ReportTotals& totals)
+      : ListingReport(uploader_name, report, totals.bytes, totals.files), totals_(totals) {}
+
+  void AreaListNotOpened(const RecordFile& areas, int dos_error) override {
+    Fail("Unable to access FBOARDS.DAT!", FileStep::Open, areas.name, dos_error, areas.last_errno);
+  }
+
+  void WalkBegun(RecordFile&) override {
+    if (int err = CreateTextFile(report_, kReportName))
+      Fail("Unable to create XFERBY.TXT!", FileStep::Create, report_.name, err, report_.last_errno);
+    Text header;
+    AppendReportHeader(header, uploader());
+    WriteReport(report_, header);
+  }
+
+  bool AreaBegun(const WalkedArea& area) override {
+    if (AreaFlags(area.record) == kSkippedAreaFlags) return false;
+    Text heading = AreaHeading(area.group, area.number, area.record);
+    ShowSearching(heading);
+    StartSection(area.listing, heading);
+    return true;
+  }
+
+  void AreaListRead(RecordFile& areas, RecordLoopEnd end, int dos_error) override {
+    if (end == RecordLoopEnd::SizeQueryFailed) EndRunOnFileError(dos_error, areas.name, areas.last_errno);
+    // The report keeps the sections written so far.
+    if (end == RecordLoopEnd::ReadFailed) CloseAndEndRunOnFailedRead(areas, kAreaListName, dos_error);
+    Text closing;
+    AppendTotalsBlock(closing, totals_.files, totals_.bytes);
+    WriteReport(report_, closing);
+  }
+
+  // The report is not closed when this close fails; the end of the run
+  // still hands its buffered bytes to the file.
+  void AreaListClosed(const RecordFile& areas, int close_error) override {
+    if (close_error != 0) Fail("Unable to close FBOARDS.DAT", FileStep::Close, areas.name, close_error, areas.last_errno);
+  }
+
+ private:
+  ReportTotals& totals_;
+};
+
 }  // namespace
 
 void GuardUploadReport() { GuardTextFileName(kReportName); }
 
 void BuildUploadReport(const Text& uploader_name, const StatusRecord& status) {
-  Text name = CutText(uploader_name, kHandleRoom);
-  AreaNumbering numbering;
   ReportTotals totals;
-
-  Text area_list_path = ResolveDataDir(status, kAreaListName) + kAreaListName;
-  RecordFile areas;
-  if (int err = OpenSharedRecordFile(areas, area_list_path, kAreaRecordBytes))
-    Fail("Unable to access FBOARDS.DAT!", FileStep::Open, areas.name, err, areas.last_errno);
-
   TextFile report;
-  if (int err = CreateTextFile(report, kReportName))
-    Fail("Unable to create XFERBY.TXT!", FileStep::Create, report.name, err, report.last_errno);
-  Text header;
-  AppendReportHeader(header, name);
-  WriteReport(report, header);
-
-  AreaRecord area;
-  int64_t read_ahead_through = 0;
-  int err = 0;
-  RecordLoopEnd end = ReadEachRecord(areas, &err, [&](const uint8_t* record) {
-    std::memcpy(area.bytes, record, kAreaRecordBytes);
-    ReadListingsAhead(record, areas, status, &read_ahead_through);
-    int group = GroupNumber(area);
-    int16_t area_number = NextAreaNumber(numbering, group);
-    if (AreaFlags(area) == kSkippedAreaFlags) return;
-    Text heading = AreaHeading(group, area_number, area);
-    ShowSearching(heading);
-    ScanAreaListing(ResolveListingPath(area, status), name, heading, report, totals.bytes, totals.files);
-  });
-  if (end == RecordLoopEnd::SizeQueryFailed) EndRunOnFileError(err, areas.name, areas.last_errno);
-  // The report keeps the sections written so far.
-  if (end == RecordLoopEnd::ReadFailed) CloseAndEndRunOnFailedRead(areas, kAreaListName, err);
-
-  Text closing;
-  AppendTotalsBlock(closing, totals.files, totals.bytes);
-  WriteReport(report, closing);
-  // The report is not closed when this close fails; the end of the run
-  // still hands its buffered bytes to the file.
-  if (int err = CloseRecordFile(areas))
-    Fail("Unable to close FBOARDS.DAT", FileStep::Close, areas.name, err, areas.last_errno);
+  UploadReport observer(uploader_name, report, totals);
+  AreaWalkOptions options;
+  options.read_ahead = true;
+  WalkAreas(status, options, observer);
   if (int err = FlushTextFile(report); err != 0) EndRunOnFileError(err, report.name, report.last_errno);
   if (int err = CloseTextFile(report))
     Fail("Unable to close XFERBY.TXT", FileStep::Close, report.name, err, report.last_errno);

@@ -1,24 +1,12 @@
 #pragma once
-// How an area is named: its number within its group, counted over every
-// record of FBOARDS.DAT (skipped areas too), and its heading.
+// How an area is named: its heading, from its number within its group
+// (host/area_numbering.h) and its title.
 
 #include <cstdint>
 
+#include "host/area_numbering.h"
 #include "host/area_record.h"
 #include "text/text_helpers.h"
-
-constexpr int kAreaGroupCount = 128;
-
-// The last number given in each group; -1 before its first area.
-struct AreaNumbering {
-  int16_t last[kAreaGroupCount];
-  AreaNumbering() {
-    for (int16_t& n : last) n = -1;
-  }
-};
-
-// The number of the next area of `group` in file order.
-inline int16_t NextAreaNumber(AreaNumbering& numbering, int group) { return ++numbering.last[group]; }
 
 // "Group #g Area #n " and the title without its colour codes.
 Text AreaHeading(int group, int16_t area_number, const AreaRecord& area);

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "host/dir_entry.h"
-#include "xferstat/host_walk.h"
+#include "xferstat/selected_walk.h"
 #include "xferstat/report_events.h"
 
 class ViewObserver : public WalkObserver {

@@ -1,11 +1,13 @@
 #pragma once
-// One pass over FBOARDS.DAT and the listings of the areas it keeps,
-// reported to an observer. A listing that cannot be opened or read is
-// reported with its area and the walk goes on.
+// xferstat's selection over the one walk of the host's areas
+// (host/area_walk.h): the areas the area filters keep and the entries the
+// uploader and file selectors select, reported to a view's observer. A
+// listing that cannot be opened or read is reported with its area and the
+// walk goes on.
 
 #include <cstdint>
-#include <string_view>
 
+#include "host/area_walk.h"
 #include "host/dir_entry.h"
 #include "host/status_record.h"
 #include "xferstat/report_events.h"
@@ -38,18 +40,6 @@ class WalkObserver {
   // `entries` is the number of records read; for a listing that could
   // not be read, `sys_errno` is the system's reason.
   virtual void AreaEnded(const AreaRef& area, AreaStatus status, int64_t entries, int sys_errno) = 0;
-};
-
-enum class WalkEnd {
-  Walked,
-  AreaListShort,   // walked; FBOARDS.DAT ended in a short or unreadable record
-  AreaListMissing  // FBOARDS.DAT could not be opened: nothing walked
-};
-
-struct WalkResult {
-  WalkEnd end = WalkEnd::Walked;
-  Text area_list;     // FBOARDS.DAT's DOS name as opened
-  int sys_errno = 0;  // the reason, when not Walked
 };
 
 WalkResult WalkHost(const StatusRecord& status, const Selection& selection, WalkObserver& observer);
