@@ -10,11 +10,10 @@ uint32_t DupeNames::Tag(uint64_t hash) const {
   return static_cast<uint32_t>(hash >> 32) >> index_bits_ << index_bits_;
 }
 
-DupeName& DupeNames::For(std::string_view name, const DupeName& first, bool* made) {
+DupeName& DupeNames::For(std::string_view name, uint64_t hash, const DupeName& first, bool* made) {
   // Three quarters full at most: with the tags, a longer probe still reads
   // no record it does not need.
   if ((names_.size() + 1) * 4 > slots_.size() * 3) Grow();
-  const uint64_t hash = KeyHash(name);
   const uint32_t tag = Tag(hash);
   const uint32_t index_mask = index_bits_ >= 32 ? ~0u : (1u << index_bits_) - 1;
   const size_t mask = slots_.size() - 1;
@@ -43,8 +42,19 @@ void DupeNames::Grow() {
   slots_.shrink_to_fit();  // the old table goes before the new one is made
   slots_.assign(size_t{1} << index_bits_, 0);
   const size_t mask = slots_.size() - 1;
-  for (size_t n = 0; n < names_.size(); ++n) {
-    const uint64_t hash = KeyHash(names_[n].Name());
+  // The names are read in order, their slots at random: each slot is asked
+  // for kAhead names before it is written.
+  constexpr size_t kAhead = 16;
+  uint64_t hashes[kAhead];
+  const size_t count = names_.size();
+  const auto fetch = [&](size_t n) {
+    hashes[n % kAhead] = KeyHash(names_[n].Name());
+    __builtin_prefetch(&slots_[hashes[n % kAhead] & mask], 1);
+  };
+  for (size_t n = 0; n < count && n < kAhead; ++n) fetch(n);
+  for (size_t n = 0; n < count; ++n) {
+    const uint64_t hash = hashes[n % kAhead];
+    if (n + kAhead < count) fetch(n + kAhead);
     size_t i = hash & mask;
     while (slots_[i] != 0) i = (i + 1) & mask;
     slots_[i] = static_cast<uint32_t>(n + 1) | Tag(hash);

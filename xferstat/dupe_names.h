@@ -26,9 +26,15 @@ struct DupeName {
 
 class DupeNames {
  public:
-  // The record of `name` (at most kFileNameRoom bytes, as compared), made
-  // with `first` as its place when new; `*made` tells which.
-  DupeName& For(std::string_view name, const DupeName& first, bool* made);
+  // The record of `name` (at most kFileNameRoom bytes, as compared; its
+  // KeyHash is `hash`), made with `first` as its place when new; `*made`
+  // tells which.
+  DupeName& For(std::string_view name, uint64_t hash, const DupeName& first, bool* made);
+  // Asks the processor for the slot a look-up of `hash` begins at, so that
+  // look-ups made a few names later do not wait for memory one by one.
+  void Prefetch(uint64_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+  }
 
   size_t size() const { return names_.size(); }
   const DupeName& operator[](size_t i) const { return names_[i]; }

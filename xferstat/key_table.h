@@ -11,7 +11,11 @@
 #include <utility>
 #include <vector>
 
-// The hash of a key: a multiply per 8 bytes, not per byte.
+// The hash of a key: a multiply per 8 bytes, not per byte, then a final
+// mix, so that every byte reaches the low bits a table's index takes (a
+// product's low bits see only its factors' low bits: without the mix,
+// names that differ in their last letters of eight, such as F0000001.ZIP
+// and F0000002.ZIP, fell into one run of slots).
 inline uint64_t KeyHash(std::string_view key) {
   uint64_t h = 0x9e3779b97f4a7c15ull ^ key.size();
   for (size_t i = 0; i < key.size(); i += 8) {
@@ -19,7 +23,9 @@ inline uint64_t KeyHash(std::string_view key) {
     std::memcpy(&w, key.data() + i, key.size() - i < 8 ? key.size() - i : 8);
     h = (h ^ w) * 0xff51afd7ed558ccdull;
   }
-  return h ^ (h >> 29);
+  h ^= h >> 32;
+  h *= 0xd6e8feb86659fd93ull;
+  return h ^ (h >> 32);
 }
 
 template <class Value>

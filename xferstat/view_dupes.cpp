@@ -35,25 +35,28 @@ class DupesView : public ViewObserver {
   void AreaBegun(const AreaRef& area, int64_t, int64_t) override { area_started_ = false, pending_ = area; }
 
   void Entry(const AreaRef&, const EntryRecord& entry) override {
-    if (!area_started_) {
-      areas_.push_back(pending_);
-      area_started_ = true;
+    NameKey key;
+    KeyOf(entry.bytes, &key);
+    Add(entry.bytes, key);
+  }
+
+  // A read's worth of entries: each name's slot is asked for kAhead
+  // entries before its look-up, so a host of a million names does not wait
+  // for memory once per name.
+  void Entries(const AreaRef&, const uint8_t* first, size_t count) override {
+    constexpr size_t kAhead = 8;
+    NameKey keys[kAhead];
+    const auto fetch = [&](size_t i) {
+      NameKey& key = keys[i % kAhead];
+      KeyOf(first + i * kDirEntryBytes, &key);
+      names_.Prefetch(key.hash);
+    };
+    for (size_t i = 0; i < count && i < kAhead; ++i) fetch(i);
+    for (size_t i = 0; i < count; ++i) {
+      const NameKey key = keys[i % kAhead];
+      if (i + kAhead < count) fetch(i + kAhead);
+      Add(first + i * kDirEntryBytes, key);
     }
-    char key[kUploaderRoom];
-    const std::string_view uploader = UpperCaseField(entry.bytes, kUploaderOffset, kUploaderRoom, key);
-    int32_t& uploader_index = uploaders_.For(uploader, KeyHash(uploader));
-    if (uploader_index == 0) uploader_index = static_cast<int32_t>(uploaders_.entries().size());
-    const uint16_t blocks = static_cast<uint16_t>(entry.bytes[kBlocksOffset] | entry.bytes[kBlocksOffset + 1] << 8);
-    DupeName first;
-    first.blocks = blocks;
-    first.area = static_cast<int32_t>(areas_.size() - 1);
-    first.uploader = uploader_index - 1;
-    char name_key[kFileNameRoom];
-    bool made = false;
-    DupeName& record = names_.For(UpperCaseField(entry.bytes, kFileNameOffset, kFileNameRoom, name_key), first, &made);
-    if (made) return;
-    more_.push_back(MorePlace{first.area, first.uploader, blocks, record.more});
-    record.more = static_cast<int32_t>(more_.size() - 1);
   }
 
   void AreaEnded(const AreaRef&, AreaStatus, int64_t, int) override {}
@@ -88,6 +91,41 @@ class DupesView : public ViewObserver {
   }
 
  private:
+  // An entry's file name, upper-cased, and its hash.
+  struct NameKey {
+    char bytes[kFileNameRoom];
+    uint8_t length = 0;
+    uint64_t hash = 0;
+    std::string_view Name() const { return std::string_view(bytes, length); }
+  };
+  static void KeyOf(const uint8_t* record, NameKey* key) {
+    key->length = static_cast<uint8_t>(UpperCaseField(record, kFileNameOffset, kFileNameRoom, key->bytes).size());
+    key->hash = KeyHash(key->Name());
+  }
+
+  // The entry at `record`, whose name's key is `key`: a new name, or one
+  // more place of a name met before.
+  void Add(const uint8_t* record, const NameKey& key) {
+    if (!area_started_) {
+      areas_.push_back(pending_);
+      area_started_ = true;
+    }
+    char uploader_key[kUploaderRoom];
+    const std::string_view uploader = UpperCaseField(record, kUploaderOffset, kUploaderRoom, uploader_key);
+    int32_t& uploader_index = uploaders_.For(uploader, KeyHash(uploader));
+    if (uploader_index == 0) uploader_index = static_cast<int32_t>(uploaders_.entries().size());
+    const uint16_t blocks = static_cast<uint16_t>(record[kBlocksOffset] | record[kBlocksOffset + 1] << 8);
+    DupeName first;
+    first.blocks = blocks;
+    first.area = static_cast<int32_t>(areas_.size() - 1);
+    first.uploader = uploader_index - 1;
+    bool made = false;
+    DupeName& name = names_.For(key.Name(), key.hash, first, &made);
+    if (made) return;
+    more_.push_back(MorePlace{first.area, first.uploader, blocks, name.more});
+    name.more = static_cast<int32_t>(more_.size() - 1);
+  }
+
   void Add(DupeGroup& group, int32_t area, int32_t uploader, uint16_t blocks) {
     group.places.push_back(DupePlace{areas_[static_cast<size_t>(area)],
                                      uploaders_.entries()[static_cast<size_t>(uploader)].first, blocks * kBlockBytes});
