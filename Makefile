@@ -8,17 +8,29 @@ DEMO       := $(BUILD)/demo
 # blank or a quote in its name is one word to the shell.
 export BUILD ASAN_BUILD DEMO
 
-.PHONY: all deps configure build run test test-fast bench fuzz install clean docs-images
+.PHONY: all deps configure build run test test-fast bench fuzz install package clean docs-images
 
 all: build
 
+# What each command installs (tools/install-deps.sh says what is in each
+# set): building and running need the least; the tests and the package add
+# their own. A target's set reaches the targets it depends on.
+DEPS = run
+test test-fast: DEPS := test
+package: DEPS := package
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh $(DEPS)
 
 # A build tree already set up is left as it is (the build itself notices
 # changed CMake files), so `make install BUILD=build-asan` keeps its type.
+# The tests are built when GoogleTest is there; `make test` asks for them,
+# so a tree first set up by `make run` gains them then.
+TESTS_OPTION =
+test test-fast: TESTS_OPTION := -DXFERBY_TESTS=ON
 configure: deps
-	@test -f "$$BUILD/CMakeCache.txt" || cmake -S . -B "$$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@if [ ! -f "$$BUILD/CMakeCache.txt" ]; then \
+	  cmake -S . -B "$$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TESTS_OPTION) >/dev/null; \
+	elif [ -n "$(TESTS_OPTION)" ]; then cmake -S . -B "$$BUILD" $(TESTS_OPTION) >/dev/null; fi
 
 build: configure
 	@cmake --build "$$BUILD" -j$(JOBS)
@@ -49,18 +61,20 @@ test-fast: build
 	@tools/run-tests.sh "$$BUILD" $(JOBS)
 
 # PREFIX is where the program goes (bin/, share/man/man1/); DESTDIR, when
-# set, is put in front of it, as packaging tools expect.
+# set, is put in front of it, as packaging tools expect. The programs are
+# installed stripped.
 PREFIX  ?= /usr/local
 DESTDIR ?=
 export PREFIX DESTDIR
 install: configure
 	@cmake --build "$$BUILD" -j$(JOBS) --target xferby xferstat
-	@cmake --install "$$BUILD" --prefix "$$PREFIX"
+	@cmake --install "$$BUILD" --prefix "$$PREFIX" --strip
 
 # The pictures in doc/images/, made anew from the demo host by the
 # project's own programs (tools/docs-images.sh says how).
+docs-images: DEPS := docs
+docs-images: TESTS_OPTION := -DXFERBY_TESTS=ON
 docs-images: configure
-	@tools/install-deps.sh docs
 	@cmake --build "$$BUILD" -j$(JOBS) --target xferby xferstat make_demo_bbs terminal_picture page_picture
 	@tools/docs-images.sh "$$BUILD"
 
@@ -73,6 +87,7 @@ clean:
 # entries, calls per area), on generated BBSes kept in build-bench (written
 # once; about 1.8 GB).
 BENCH_BUILD := build-bench
+bench: DEPS := bench
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DXFERBY_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_BUILD) -j$(JOBS) --target xferby xferby_bench make_large_bbs xferby_terminal_timing \
@@ -96,6 +111,7 @@ bench: deps
 FUZZ_BUILD   := build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= status_fuzzer area_walk_fuzzer listing_scan_fuzzer text_helpers_fuzzer dos_path_fuzzer xferstat_fuzzer
+fuzz: DEPS := fuzz
 fuzz: deps
 	@CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DXFERBY_FUZZ=ON -DXFERBY_TESTS=OFF >/dev/null

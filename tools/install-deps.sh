@@ -1,16 +1,31 @@
 #!/usr/bin/env bash
-# Installs what building and testing xferby needs, from Debian's packages;
-# with the argument `docs`, also what `make docs-images` needs.
+# Installs, from Debian's packages, what one make command needs:
+#   run      building and running the two programs (make run, make install)
+#   test     that, and what the test suite needs (make test; it also tests
+#            the package, so it takes the packaging tools as well)
+#   package  building the programs, and building and checking the package
+#   bench    building, Google Benchmark and GNU time (make bench)
+#   fuzz     building, and clang with libFuzzer's runtime (make fuzz)
+#   docs     the tests' packages and ansilove (make docs-images draws the
+#            pictures with the tests' terminal harness and browser)
 # As root it runs apt-get; otherwise it prints the one line to run and stops.
+# Usage: install-deps.sh run|test|package|bench|fuzz|docs
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libncurses-dev libgtest-dev libbenchmark-dev
-          libvterm-dev clang-14 libclang-rt-14-dev
-          libcli11-dev nlohmann-json3-dev chromium fonts-dejavu-core
-          locales)
-if [ "${1:-}" = docs ]; then
-  packages+=(ansilove)
-fi
+build=(cmake make g++ pkg-config libncurses-dev libcli11-dev libtomlplusplus-dev)
+testing=(libgtest-dev libvterm-dev nlohmann-json3-dev chromium fonts-dejavu-core locales)
+packaging=(dpkg-dev fakeroot lintian systemd)
+
+case "${1:-}" in
+  run)     packages=("${build[@]}") ;;
+  test)    packages=("${build[@]}" "${testing[@]}" "${packaging[@]}") ;;
+  package) packages=("${build[@]}" "${packaging[@]}") ;;
+  bench)   packages=("${build[@]}" libbenchmark-dev time) ;;
+  fuzz)    packages=("${build[@]}" nlohmann-json3-dev clang-14 libclang-rt-14-dev) ;;
+  docs)    packages=("${build[@]}" "${testing[@]}" ansilove) ;;
+  *) echo "usage: $0 run|test|package|bench|fuzz|docs" >&2; exit 2 ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

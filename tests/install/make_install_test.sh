@@ -1,6 +1,6 @@
 #!/bin/sh
 # make install honours PREFIX and DESTDIR: the program and its manual page
-# land under $DESTDIR$PREFIX and nowhere else.
+# land under $DESTDIR$PREFIX and nowhere else, the programs stripped.
 # Usage: make_install_test.sh SOURCE_DIR BUILD_DIR
 set -eu
 src=$1
@@ -19,6 +19,9 @@ check_tree() {  # ROOT: what one install left there
   cmp -s "$root/share/man/man1/xferby.1" "$src/doc/xferby.1" || fail "no manual page under $root"
   [ "$("$root/bin/xferstat" --version)" = "xferstat 1.0" ] || fail "no $root/bin/xferstat"
   cmp -s "$root/share/man/man1/xferstat.1" "$src/doc/xferstat.1" || fail "no xferstat manual page under $root"
+  for p in xferby xferstat; do
+    ! readelf -S "$root/bin/$p" | grep -qE '\.(symtab|debug_info)' || fail "$root/bin/$p is not stripped"
+  done
 }
 
 make -C "$src" install BUILD="$build" DESTDIR="$tmp/stage" PREFIX=/opt/xferby >"$tmp/log1" 2>&1 ||
