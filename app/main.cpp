@@ -4,11 +4,14 @@
 
 #include "app/command_line.h"
 #include "app/run_sequence.h"
+#include "config/config_file.h"
 #include "console/console.h"
 #include "console/memory_exhaustion.h"
 #include "console/run_end.h"
 #include "dos/command_memory_end.h"
 #include "dos/dos_files.h"
+#include "dos/drive_table.h"
+#include "platform/stderr_line.h"
 
 // The first allocations, before main, may fail under an address-space limit;
 // until the console starts (and installs the run's own end) there is no
@@ -20,6 +23,15 @@ int main(int argc, char** argv) {
   NoteStandardOutputAtStart();
   std::string info;
   if (HandleInformationOptions(argc - 1, argv + 1, &info)) return WriteInformationText(info);
+  // A configuration file that cannot be used ends the run before any
+  // screen is drawn.
+  ConfigFile config;
+  std::string config_error;
+  if (!LoadConfigFile(&config, &config_error)) {
+    WriteStandardErrorLine(config_error);
+    return kExitUsage;
+  }
+  SetConfiguredDrives(config.drives, config.has_drive);
   // The console's break and signals end the run as every other end does.
   SetConsoleEnd(EndRunOnBreakOrSignal);
   InstallMemoryExhaustionEnd();

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "dos/directory_index.h"
+#include "dos/drive_table.h"
 #include "dos/file_system.h"
 
 namespace {
@@ -21,7 +22,7 @@ bool DriveFromEnvironment(char letter, std::string* dir) {
   char name[] = "XFERBY_DRIVE_X";
   name[sizeof(name) - 2] = letter;
   const char* value = std::getenv(name);
-  if (value == nullptr) return false;
+  if (value == nullptr) return ConfiguredDrive(letter, dir);
   *dir = value;
   return true;
 }

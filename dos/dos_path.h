@@ -45,8 +45,9 @@ struct DriveMap {
 DosPathParts SplitDosName(const std::string& dos_name, const DriveMap& drives);
 
 // A DOS name's parts as an open uses them: cut to 79 characters, a NUL
-// refused, the drives taken from the environment, the current drive from
-// the current directory. False for a name no open can find.
+// refused, the drives taken from XFERBY_DRIVE_X or else the configured
+// drives (dos/drive_table.h), the current drive from the current
+// directory. False for a name no open can find.
 bool DosNameParts(const std::string& dos_name, DosPathParts* parts);
 
 // Names the directory typed on the command line (upper-cased, as the

@@ -52,7 +52,7 @@ std::string UnmappedDriveNote(const std::string& dos_name) {
   if (const char drive = UnmappedDrive(dos_name); drive != 0) {
     const std::string letter(1, drive);
     return "drive " + letter + ": has no host directory; set XFERBY_DRIVE_" + letter +
-           " to the directory that stands for " + letter + ":";
+           " to the directory that stands for " + letter + ":, or name it under [drives] in xferby.toml";
   }
   DosPathParts parts;
   if (dos_name.find('\0') == std::string::npos && !DosNameParts(dos_name, &parts))

@@ -63,14 +63,17 @@ CLI::Validator NotEmpty(const char* what) {
 
 }  // namespace
 
-CommandLineEnd ParseCommandLine(int argc, const char* const* argv, Options* options, std::string* message) {
+CommandLineEnd ParseCommandLine(int argc, const char* const* argv, const std::string& configured_data_dir,
+                                Options* options, std::string* message) {
   Options o;
+  o.data_dir = configured_data_dir;
   CLI::App app("", "xferstat");
   app.set_help_flag("-h,--help");
   app.set_version_flag("--version", std::string("xferstat ") + ProgramVersion);
 
   constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
-  app.add_option("DATADIR", o.data_dir)->required();
+  auto* data_dir = app.add_option("DATADIR", o.data_dir);
+  if (configured_data_dir.empty()) data_dir->required();
   // Each repeatable option takes one value per use, so an unquoted
   // `-u JOHN DOE` is refused rather than read as two names.
   app.add_option("-u,--user", o.users)->allow_extra_args(false);

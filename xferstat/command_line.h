@@ -11,5 +11,7 @@ enum class CommandLineEnd {
   Usage,  // a usage error: *message says what was wrong, exit 2
 };
 
-// `argv[0]` is the program name.
-CommandLineEnd ParseCommandLine(int argc, const char* const* argv, Options* options, std::string* message);
+// `argv[0]` is the program name. `configured_data_dir`, when not empty, is
+// the DATADIR taken when none is given.
+CommandLineEnd ParseCommandLine(int argc, const char* const* argv, const std::string& configured_data_dir,
+                                Options* options, std::string* message);

@@ -7,7 +7,9 @@ Reports the files uploaded to a bulletin board's file areas: whose files, how
 many, where, and who uploads the most; for scripts, cron, bulletins and the
 web. DATADIR is the directory of STATUS.DAT, a DOS path (C:\BBS, drive C:
 being the directory in $XFERBY_DRIVE_C) or a host path. No host file is
-changed.
+changed. The configuration file xferby.toml ($XFERBY_CONFIG, else
+~/.config/xferby/, else /etc/xferby/) may name the drives under [drives]
+and, as host under [xferstat], the DATADIR taken when none is given.
 
 SELECTING (each may be given more than once; several select the union, and
 with none every uploader is selected)

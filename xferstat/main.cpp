@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "config/config_file.h"
 #include "dos/command_memory_end.h"
+#include "dos/drive_table.h"
 #include "platform/ending_signals.h"
 #include "platform/standard_streams.h"
 #include "platform/std_streams.h"
+#include "platform/stderr_line.h"
 #include "xferstat/command_line.h"
 #include "xferstat/run.h"
 
@@ -18,9 +21,16 @@ int main(int argc, char** argv) {
   // warnings would be written into the report.
   OpenClosedStandardStreams();
   FailWritesPastTheSizeLimit();
+  ConfigFile config;
+  std::string config_error;
+  if (!LoadConfigFile(&config, &config_error)) {
+    WriteStandardError("xferstat: " + EscapeForStandardError(config_error) + "\n");
+    return 2;
+  }
+  SetConfiguredDrives(config.drives, config.has_drive);
   Options options;
   std::string message;
-  switch (ParseCommandLine(argc, argv, &options, &message)) {
+  switch (ParseCommandLine(argc, argv, config.xferstat_host, &options, &message)) {
     case CommandLineEnd::Shown:
       std::fputs(message.c_str(), stdout);
       return std::fflush(stdout) == 0 ? 0 : 2;

@@ -99,7 +99,7 @@ const std::vector<ExitCase>& ExitCases() {
        [](const Bbs&) {
          return std::string(
              "xferby: cannot open C:\\BBS\\DATA\\FBOARDS.DAT: drive C: has no host directory; "
-             "set XFERBY_DRIVE_C to the directory that stands for C:\n");
+             "set XFERBY_DRIVE_C to the directory that stands for C:, or name it under [drives] in xferby.toml\n");
        },
        false},
   };

@@ -52,10 +52,10 @@ TEST_F(FileFailureMessageTest, NamesTheDosNameTheHostPathAndTheReason) {
       // A drive letter without its variable, in either case.
       {FileStep::Open, "Z:\\BBS\\USER.LST", 2, ENOENT,
        "cannot open Z:\\BBS\\USER.LST: drive Z: has no host directory; set XFERBY_DRIVE_Z to the directory "
-       "that stands for Z:"},
+       "that stands for Z:, or name it under [drives] in xferby.toml"},
       {FileStep::Open, "z:USER.LST", 2, ENOENT,
        "cannot open z:USER.LST: drive Z: has no host directory; set XFERBY_DRIVE_Z to the directory that "
-       "stands for Z:"},
+       "stands for Z:, or name it under [drives] in xferby.toml"},
   };
   for (const Case& c : cases) EXPECT_EQ(FileFailureMessage(c.step, c.name, c.dos_error, c.sys_errno), c.message);
 }

@@ -93,7 +93,7 @@ const std::vector<ExitCase>& ExitCases() {
       {"MissingStatusNamedAsTyped", NoStatus, {"@DRIVE@/bbs"}, 2, "/bbs/STATUS.DAT: cannot be opened (No such"},
       {"DriveWithoutItsVariable", nullptr, {"d:\\bbs"}, 2,
        "xferstat: d:\\bbs\\STATUS.DAT: cannot be opened (drive D: has no host directory; set XFERBY_DRIVE_D to the "
-       "directory that stands for D:)\n"},
+       "directory that stands for D:, or name it under [drives] in xferby.toml)\n"},
       {"MissingHeader", nullptr, {"--header", "/nonexistent-art.ans", "C:\\BBS"}, 2,
        "xferstat: /nonexistent-art.ans: cannot be read (No such file or directory)\n"},
       {"FooterThatIsADirectory", nullptr, {"--footer", "/", "C:\\BBS"}, 2, "xferstat: /: cannot be read (Is a directory)\n"},

@@ -70,7 +70,7 @@ CapturedRun RunOnHost(MemoryFileSystem& fs, const std::vector<std::string>& args
   CapturedRun run;
   Options options;
   std::string message;
-  CommandLineEnd parsed = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &options, &message);
+  CommandLineEnd parsed = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), "", &options, &message);
   if (parsed != CommandLineEnd::Run) {
     run.exit_code = parsed == CommandLineEnd::Shown ? 0 : 2;
     run.out = message;
