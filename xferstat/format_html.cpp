@@ -178,9 +178,18 @@ class HtmlFormat : public ReportFormat {
                       NumberCell(Unsigned(row.files)), SizeCell(Unsigned(row.bytes)), NumberCell(Unsigned(row.areas))});
       out_.Put(html);
     }
-    const std::string label = KeyText(row.uploader, &marked_);
-    first_chart_.push_back({label, Unsigned(row.files), ""});
-    second_chart_.push_back({label, Unsigned(row.bytes), ""});
+    // The ranking comes in order: the first ones are the charts' bars, the
+    // others only counted, so a host of a million uploaders keeps 30.
+    if (first_chart_.size() < kChartBars) {
+      const std::string label = KeyText(row.uploader, &marked_);
+      first_chart_.push_back({label, Unsigned(row.files), ""});
+      second_chart_.push_back({label, Unsigned(row.bytes), ""});
+    } else {
+      ++files_rest_.bars;
+      files_rest_.value += Unsigned(row.files);
+      ++bytes_rest_.bars;
+      bytes_rest_.value += Unsigned(row.bytes);
+    }
   }
 
   void AreaListed(const AreaRow& row) override {
@@ -284,12 +293,10 @@ class HtmlFormat : public ReportFormat {
         break;
       }
       case View::Top: {
-        const BarChart files{"chart-uploader-files", "Files per uploader", ChartUnit::kCount, false,
-                             FirstBars(first_chart_, kChartBars, rest)};
-        const std::string files_rest = ChartRestLine(rest, ChartUnit::kCount, "uploader", "uploaders");
-        const BarChart bytes{"chart-uploader-bytes", "Size per uploader", ChartUnit::kBytes, false,
-                             FirstBars(second_chart_, kChartBars, rest)};
-        const std::string bytes_rest = ChartRestLine(rest, ChartUnit::kBytes, "uploader", "uploaders");
+        const BarChart files{"chart-uploader-files", "Files per uploader", ChartUnit::kCount, false, first_chart_};
+        const std::string files_rest = ChartRestLine(files_rest_, ChartUnit::kCount, "uploader", "uploaders");
+        const BarChart bytes{"chart-uploader-bytes", "Size per uploader", ChartUnit::kBytes, false, second_chart_};
+        const std::string bytes_rest = ChartRestLine(bytes_rest_, ChartUnit::kBytes, "uploader", "uploaders");
         // The measure the ranking follows comes first.
         if (query_.by == TopMeasure::Bytes) {
           AppendChartFigure(html, bytes, bytes_rest);
@@ -317,6 +324,7 @@ class HtmlFormat : public ReportFormat {
   const std::vector<HtmlColumn>* columns_ = &kFileColumns;
   std::vector<ChartBar> first_chart_;   // files: per area; top: files; areas: bytes
   std::vector<ChartBar> second_chart_;  // top: bytes
+  ChartRest files_rest_, bytes_rest_;   // top: the uploaders past the charts' bars
   uint64_t areas_failed_ = 0;
   bool marked_ = false;  // a trailing blank was shown
   uint64_t dupe_places_ = 0;
