@@ -100,14 +100,14 @@ CommandLineEnd ParseCommandLine(int argc, const char* const* argv, const std::st
   areas->excludes(dupes);
   std::vector<std::string> format_names;
   for (const FormatEntry& f : Formats()) format_names.push_back(f.name);
-  app.add_option("-f,--format", o.format)->check(OneOf(format_names));
+  auto* format_option = app.add_option("-f,--format", o.format)->check(OneOf(format_names));
   // An empty FILE names no file: refused here, before anything is read.
-  app.add_option("-o,--output", o.output)->check(NotEmpty("file (- is standard output)"));
+  auto* output_option = app.add_option("-o,--output", o.output)->check(NotEmpty("file (- is standard output)"));
   std::string colour = "auto";
   app.add_option("--color", colour)->check(OneOf({"auto", "always", "never"}));
   app.add_option("--title", o.title);
-  app.add_option("--header", o.header)->check(NotEmpty("file"));
-  app.add_option("--footer", o.footer)->check(NotEmpty("file"));
+  auto* header = app.add_option("--header", o.header)->check(NotEmpty("file"));
+  auto* footer = app.add_option("--footer", o.footer)->check(NotEmpty("file"));
   app.add_option("--width", o.width)
       ->check(CLI::Validator(
           [](std::string& text) {
@@ -117,6 +117,11 @@ CommandLineEnd ParseCommandLine(int argc, const char* const* argv, const std::st
                    std::to_string(kMostWidth) + "; got '" + text + "'";
           },
           ""));
+  auto* site = app.add_option("--site", o.site_dir)->check(NotEmpty("directory"));
+  app.add_option("--site-format", o.site_format)->check(OneOf({"html"}));
+  // The site holds every view and format: none of them is chosen with it.
+  for (CLI::Option* chosen : {top, areas, dupes, format_option, output_option, header, footer})
+    site->excludes(chosen);
   app.add_flag("-q,--quiet", o.quiet);
 
   try {

@@ -80,3 +80,10 @@ std::string FormatSize(uint64_t bytes) {
 std::string CountWithNoun(uint64_t count, const char* singular, const char* plural) {
   return WithThousands(count) + " " + (count == 1 ? singular : plural);
 }
+
+std::string FilesAndSizeText(int64_t files, int64_t bytes) {
+  const uint64_t f = files > 0 ? static_cast<uint64_t>(files) : 0, b = bytes > 0 ? static_cast<uint64_t>(bytes) : 0;
+  std::string text = CountWithNoun(f, "file", "files") + ", " + FormatSize(b);
+  if (b >= 1024) text += " (" + CountWithNoun(b, "byte", "bytes") + ")";
+  return text;
+}

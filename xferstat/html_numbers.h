@@ -30,3 +30,6 @@ char* PutFormatSize(char* p, uint64_t bytes);
 
 // "1 file", "1,234 files": a count with its noun, singular for one.
 std::string CountWithNoun(uint64_t count, const char* singular, const char* plural);
+
+// "12 files, 1.5 MB (1,572,864 bytes)": the exact bytes only from 1 KB on.
+std::string FilesAndSizeText(int64_t files, int64_t bytes);

@@ -58,6 +58,11 @@ void AppendTableRow(std::string& out, const std::vector<HtmlColumn>& columns,
     out += " data-label=\"";
     AppendEscapedHtml(out, columns[i].heading);
     out += "\">";
+    if (!cell.link.empty()) {
+      out += "<a href=\"";
+      AppendEscapedHtml(out, cell.link);
+      out += "\">";
+    }
     if (!cell.machine_value.empty()) {
       out += "<data value=\"";
       AppendEscapedHtml(out, cell.machine_value);
@@ -69,6 +74,7 @@ void AppendTableRow(std::string& out, const std::vector<HtmlColumn>& columns,
     } else {
       AppendEscapedHtml(out, cell.text);
     }
+    if (!cell.link.empty()) out += "</a>";
     out += "</td>";
   }
   out += "</tr>\n";

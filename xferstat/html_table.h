@@ -16,6 +16,7 @@ struct HtmlCell {
   std::string machine_value;  // non-empty: wrapped as <data value="...">
   std::string css_class;      // extra class of the cell ("" = none)
   bool path = false;          // a line may break after a '\' or '/', nowhere else
+  std::string link = "";      // non-empty: the text links there (a relative URL)
 };
 
 HtmlCell TextCell(std::string text);

@@ -38,4 +38,10 @@ struct Options {
   std::string footer;                   // --footer FILE
   bool quiet = false;
   int width = -1;                       // --width; -1: the terminal's, or 80
+  std::string site_dir;                 // --site DIR ("" = no site)
+  std::string site_format = "html";     // --site-format
+  // Not on the command line: tests make them small to see a site's pages
+  // turn and its spool read in several passes on a small host.
+  int64_t site_rows_per_page = 1000;
+  size_t site_spool_rows_per_pass = 200000;
 };

@@ -1,6 +1,7 @@
 #include "xferstat/run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "dos/dos_path.h"
@@ -21,6 +22,7 @@
 #include "xferstat/host_text.h"
 #include "xferstat/progress_line.h"
 #include "xferstat/query_text.h"
+#include "xferstat/site_build.h"
 #include "xferstat/views.h"
 
 namespace {
@@ -186,15 +188,18 @@ int WriteToReplacement(void* file, const char* data, size_t size) {
 // listing that could not be read.
 class RunObserver : public WalkObserver {
  public:
-  RunObserver(ViewObserver& view, ReportFormat& format, const Query& query, bool quiet, ProgressLine& progress,
-              OutputStream& out, const std::string& header)
+  // `format` and `out` (nullptr: none, as for a site) are begun when the
+  // walk begins, `header` written first.
+  RunObserver(ViewObserver& view, ReportFormat* format, const Query& query, bool quiet, ProgressLine& progress,
+              OutputStream* out, const std::string& header)
       : view_(view), format_(format), query_(query), quiet_(quiet), progress_(progress), out_(out), header_(header) {}
 
   // Nothing is written before FBOARDS.DAT is open, so a run that cannot
   // read it leaves its output empty.
   void WalkBegun() override {
-    out_.Put(header_);
-    format_.Begin(query_);
+    if (out_ != nullptr) out_->Put(header_);
+    if (format_ != nullptr) format_->Begin(query_);
+    view_.WalkBegun();
   }
 
   void AreaBegun(const AreaRef& area, int64_t area_index, int64_t areas_total) override {
@@ -230,12 +235,12 @@ class RunObserver : public WalkObserver {
 
  private:
   ViewObserver& view_;
-  ReportFormat& format_;
+  ReportFormat* format_;
   const Query& query_;
   bool quiet_;
   ProgressLine& progress_;
-  OutputStream& out_;
-  const std::string& header_;
+  OutputStream* out_;
+  std::string header_;
   int64_t index_ = 0;
   int64_t total_ = 0;
   std::string output_listing_;
@@ -265,12 +270,55 @@ OutputChoice ChooseOutput(const Options& o, const OutputStream* capture) {
   return c;
 }
 
+// Why the site's directory cannot be written to, for its message.
+std::string SiteReason(int err) {
+  switch (err) {
+    case EBUSY: return "another run is writing the site";
+    case ELOOP: return "a link that names another link (a link there is followed once only)";
+    case ENOTDIR: return "not a directory";
+    case EINVAL: return "not a directory's name";
+    default: return Reason(err);
+  }
+}
+
+// --site: the walk writes the new tree beside DIR, which is put in place
+// whole at the end; any failure before leaves the old tree as it was.
+int RunSite(const Options& o, const StatusRecord& status, const Selection& selection, const Query& query) {
+  SiteOutput site;
+  if (int err = BeginSiteTree(o.site_dir, &site.tree); err != 0)
+    return Fail(o.site_dir + ": cannot be written (" + SiteReason(err) + ")");
+  ProgressLine progress;
+  progress.enabled = !o.quiet && StandardErrorIsTerminal();
+  if (progress.enabled) CleanUpOnEndingSignals();
+  std::unique_ptr<ViewObserver> view = MakeHtmlSite(site, o, selection);
+  RunObserver observer(*view, nullptr, query, o.quiet, progress, nullptr, "");
+  WalkResult walked = WalkHost(status, selection, observer);
+  if (walked.end == WalkEnd::AreaListMissing) {
+    observer.Done();
+    DiscardSiteTree(site.tree);
+    return Fail(HostText(walked.area_list) + ": cannot be opened (" + Reason(walked.sys_errno) + ")");
+  }
+  if (walked.end == WalkEnd::AreaListShort && !o.quiet)
+    Say("warning: " + HostText(walked.area_list) + " ends in a short record; the areas before it were read");
+  view->Finish();
+  observer.Done();
+  if (site.error != 0) {
+    DiscardSiteTree(site.tree);
+    return Fail(o.site_dir + ": cannot be written (" + site.failed_path + ": " + Reason(site.error) +
+                "); the site is left as it was");
+  }
+  if (int err = PublishSiteTree(site.tree); err != 0)
+    return Fail(o.site_dir + ": cannot be replaced (" + Reason(err) + "); the site is left as it was");
+  return view->summary().total_files > 0 ? kSelected : kNothingSelected;
+}
+
 }  // namespace
 
 int RunXferstat(const Options& o, OutputStream* capture) {
   Selection selection;
   if (!BuildSelection(o, &selection)) return kFailed;
-  const OutputChoice output = ChooseOutput(o, capture);
+  // A site writes no output but its own tree.
+  const OutputChoice output = o.site_dir.empty() ? ChooseOutput(o, capture) : OutputChoice{};
 
   StatusRecord status;
   const Text data_dir = UpperCase(o.data_dir);
@@ -302,6 +350,7 @@ int RunXferstat(const Options& o, OutputStream* capture) {
   query.one_uploader_report = o.users.size() + o.user_numbers.size() == 1 && o.matches.empty() &&
                               !o.has_file_glob && o.groups.empty() && o.area_globs.empty() && !o.include_skipped &&
                               selection.excluded_keys.empty() && selection.excluded_patterns.empty();
+  if (!o.site_dir.empty()) return RunSite(o, status, selection, query);
 
   // The art of a bulletin, read whole before anything is written.
   std::string header, footer;
@@ -331,7 +380,7 @@ int RunXferstat(const Options& o, OutputStream* capture) {
                         TextWidth(o, to_file || capture != nullptr)};
   std::unique_ptr<ReportFormat> format = MakeFormat(o.format, context);
   std::unique_ptr<ViewObserver> view = MakeView(o, *format);
-  RunObserver observer(*view, *format, query, o.quiet, progress, out, header);
+  RunObserver observer(*view, format.get(), query, o.quiet, progress, &out, header);
   WalkResult walked = WalkHost(status, selection, observer);
   observer.Done();
   if (walked.end == WalkEnd::AreaListMissing) {

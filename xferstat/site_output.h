@@ -1,0 +1,78 @@
+#pragma once
+// Where the site's files go: the new tree of a SiteTree. The first failure
+// is kept with the file it was met on; later writes are skipped.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/site_tree.h"
+#include "xferstat/html_page.h"
+#include "xferstat/output_stream.h"
+
+struct SiteOutput {
+  SiteTree tree;
+  int error = 0;
+  std::string failed_path;  // the file of the first failure, inside the site
+
+  void Fail(const std::string& path, int err) {
+    if (error != 0 || err == 0) return;
+    error = err;
+    failed_path = path;
+  }
+  // The file at `path`, whole.
+  void Write(const std::string& path, const std::string& bytes);
+};
+
+// A file of the site written as a stream (the data files).
+class SiteStream {
+ public:
+  SiteStream(SiteOutput& site, std::string path);
+  ~SiteStream();
+  OutputStream& stream() { return stream_; }
+  // Flushes and finishes the file.
+  void Close();
+
+ private:
+  static int WriteToFile(void* self, const char* data, size_t size);
+  SiteOutput& site_;
+  std::string path_;
+  int fd_ = -1;
+  OutputStream stream_;
+};
+
+// Rows a page of the site holds at most; further rows go to the next page.
+constexpr int64_t kSiteRowsPerPage = 1000;
+
+// A page of the site that goes on over further pages past kSiteRowsPerPage
+// rows: `stem`.html, `stem`-2.html... in `dir` ("" or "area/"), each
+// linking to the one before and the one after.
+class HtmlPager {
+ public:
+  // `heading` is the first page's; later pages add their number to the title.
+  HtmlPager(SiteOutput& site, std::string dir, std::string stem, PageHeading heading,
+            int64_t rows_per_page = kSiteRowsPerPage);
+  // The page's content so far (after its header).
+  std::string& body() { return body_; }
+  // Whether the page holds its last row: the caller ends its table and turns.
+  bool Full() const { return rows_ >= rows_per_page_; }
+  void AddRow() { ++rows_; }
+  // Writes this page, with a link to the next, and starts the next.
+  void Turn();
+  // Writes the last page.
+  void Finish();
+
+ private:
+  void Start();
+  std::string PageName(int64_t page) const;
+
+  SiteOutput& site_;
+  std::string dir_;
+  std::string stem_;
+  PageHeading heading_;
+  int64_t rows_per_page_;
+  int64_t page_ = 1;
+  int64_t rows_ = 0;
+  std::string body_;
+  bool finished_ = false;
+};

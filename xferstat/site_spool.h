@@ -1,0 +1,47 @@
+#pragma once
+// The selected entries of a walk, kept in a scratch file and given back
+// grouped by uploader key, for the uploader pages. A pass reads the file
+// from start to end and keeps only the rows of the next `rows_per_pass`
+// ranks (rank: key first, then the order added), so memory stays within
+// one pass's rows however many entries the walk met.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SiteTree;
+
+struct SpoolRow {
+  uint32_t key = 0;   // the uploader key's index
+  uint32_t area = 0;  // the area's index
+  int64_t bytes = 0;
+  std::string_view name;
+  std::string_view description;
+};
+
+class EntrySpool {
+ public:
+  explicit EntrySpool(size_t rows_per_pass = 200000) : rows_per_pass_(rows_per_pass) {}
+  ~EntrySpool();
+  EntrySpool(const EntrySpool&) = delete;
+  EntrySpool& operator=(const EntrySpool&) = delete;
+
+  // Returns 0 or an errno.
+  int Open(SiteTree& tree);
+  // The entry of `record` (a listing's 147 bytes) for key `key` in area `area`.
+  void Add(uint32_t key, uint32_t area, const uint8_t* record);
+  // Every row, key 0 first; of one key, in the order added. `key_rows[k]` is
+  // the number of rows added for key k. Returns 0 or the first errno.
+  int ForEachByKey(const std::vector<uint64_t>& key_rows, const std::function<void(const SpoolRow&)>& row);
+
+ private:
+  int FlushBuffer();
+
+  size_t rows_per_pass_;
+  int fd_ = -1;
+  int error_ = 0;
+  uint64_t size_ = 0;  // bytes in the file
+  std::string buffer_;
+};
