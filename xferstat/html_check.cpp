@@ -13,6 +13,8 @@ constexpr std::array<std::string_view, 24> kAttributes = {
     "lang", "charset", "http-equiv", "content", "name",  "class", "id", "scope",
     "data-label", "value", "datetime", "xmlns", "width", "height", "role", "aria-label",
     "x", "y", "x1", "x2", "y1", "y2", "dx", "text-anchor"};
+constexpr std::array<std::string_view, 5> kSiteElements = {"a", "nav", "link", "ul", "li"};
+constexpr std::array<std::string_view, 2> kSiteAttributes = {"href", "rel"};
 constexpr std::array<std::string_view, 5> kReferences = {"&amp;", "&lt;", "&gt;", "&quot;", "&#39;"};
 
 template <size_t N>
@@ -31,7 +33,7 @@ bool Fail(std::string* why, const std::string& what, size_t at) {
 
 }  // namespace
 
-bool HtmlPageIsClean(std::string_view page, std::string* why) {
+bool HtmlPageIsClean(std::string_view page, std::string* why, bool site_page) {
   constexpr std::string_view kDoctype = "<!DOCTYPE html>";
   size_t i = 0;
   if (page.starts_with(kDoctype)) i = kDoctype.size();
@@ -56,7 +58,9 @@ bool HtmlPageIsClean(std::string_view page, std::string* why) {
     if (closing) ++i;
     size_t name_end = i;
     while (name_end < page.size() && IsNameChar(page[name_end])) ++name_end;
-    if (!OneOf(kElements, page.substr(i, name_end - i))) return Fail(why, "an unknown element", tag_at);
+    const std::string_view element = page.substr(i, name_end - i);
+    if (!OneOf(kElements, element) && !(site_page && OneOf(kSiteElements, element)))
+      return Fail(why, "an unknown element", tag_at);
     i = name_end;
     for (;;) {
       while (i < page.size() && page[i] == ' ') ++i;
@@ -69,12 +73,16 @@ bool HtmlPageIsClean(std::string_view page, std::string* why) {
       if (closing) return Fail(why, "a closing tag with attributes", tag_at);
       size_t attr_end = i;
       while (attr_end < page.size() && IsNameChar(page[attr_end])) ++attr_end;
-      if (!OneOf(kAttributes, page.substr(i, attr_end - i))) return Fail(why, "an unknown attribute", i);
+      const std::string_view attribute = page.substr(i, attr_end - i);
+      if (!OneOf(kAttributes, attribute) && !(site_page && OneOf(kSiteAttributes, attribute)))
+        return Fail(why, "an unknown attribute", i);
       if (page.substr(attr_end).substr(0, 2) != "=\"") return Fail(why, "an attribute without a quoted value", i);
       const size_t value_at = attr_end + 2;
       const size_t value_end = page.find('"', value_at);
       if (value_end == std::string_view::npos) return Fail(why, "an attribute value that does not end", i);
       const std::string_view value = page.substr(value_at, value_end - value_at);
+      if (attribute == "href" && (value.empty() || value[0] == '/' || value.find(':') != std::string_view::npos))
+        return Fail(why, "a link that is not relative", value_at);
       const size_t lt = value.find_first_of("<>");
       if (lt != std::string_view::npos) return Fail(why, "a '<' or '>' in an attribute value", value_at + lt);
       for (size_t amp = value.find('&'); amp != std::string_view::npos; amp = value.find('&', amp + 1)) {

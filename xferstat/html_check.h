@@ -9,5 +9,6 @@
 #include <string_view>
 
 // True when `page` passes; otherwise false with the first fault and its
-// offset in `why`.
-bool HtmlPageIsClean(std::string_view page, std::string* why);
+// offset in `why`. A `site_page` may also hold links (<a>, <nav>, lists) and
+// link its stylesheet, each href relative: no scheme, no leading '/'.
+bool HtmlPageIsClean(std::string_view page, std::string* why, bool site_page = false);

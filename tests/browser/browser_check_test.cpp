@@ -186,6 +186,104 @@ class BrowserCheck : public testing::Test {
     EXPECT_TRUE(WriteHostFile(pdf_path, printed.pdf)) << pdf_path;
   }
 
+  // One page of a site written by --site into `site`, loaded at both sizes:
+  // `rows` table rows, `bars` chart bars in `charts` charts, nothing fetched
+  // but the site's stylesheet.
+  void CheckSitePage(const std::string& site, const std::string& page, int rows, int bars, int charts,
+                     const std::vector<std::string>& texts) {
+    SCOPED_TRACE(page);
+    const std::string path = site + "/" + page;
+    std::string why;
+    EXPECT_TRUE(HtmlPageIsClean(ReadHostFile(path), &why, true)) << why;
+    std::string shot_name = std::filesystem::path(site).filename().string() + "-" + page;
+    for (char& c : shot_name)
+      if (c == '/' || c == '.') c = '-';
+    for (const Viewport& viewport : kViewports) {
+      SCOPED_TRACE(std::to_string(viewport.width) + "x" + std::to_string(viewport.height));
+      const std::string shot = OutputDir() + "/" + shot_name + "-" + std::to_string(viewport.width) + "x" +
+                               std::to_string(viewport.height) + ".png";
+      PageVisit visit;
+      std::string error;
+      ASSERT_TRUE(VisitPage(browser_, path, viewport.width, viewport.height, shot, visit, error, true)) << error;
+      EXPECT_EQ(visit.console_errors, std::vector<std::string>{});
+      EXPECT_EQ(visit.requests, std::vector<std::string>{"file://" + site + "/style.css"});
+      EXPECT_EQ(visit.dom["unexpected"], nlohmann::json::array()) << "elements or attributes from host text";
+      EXPECT_EQ(visit.dom["cut_off"], nlohmann::json::array()) << "elements past the window's right edge";
+      EXPECT_EQ(visit.dom["rows"], rows);
+      EXPECT_EQ(visit.dom["bars"], bars);
+      EXPECT_EQ(visit.dom["charts"], charts);
+      EXPECT_EQ(visit.print.value("background", ""), "rgb(255, 255, 255)") << "print is not on white";
+      EXPECT_EQ(visit.print.value("text", ""), "rgb(0, 0, 0)") << "print is not black on white";
+      EXPECT_LE(visit.dom["page_width"].get<int>(), viewport.width) << "the page is wider than the window";
+      const std::string text = visit.dom.value("text", "");
+      for (const std::string& host_text : texts)
+        EXPECT_NE(text.find(host_text), std::string::npos) << "not shown as text: " << host_text;
+    }
+  }
+
+  // Writes the site of the host under `drive_c` into the output directory and
+  // checks its index, the first area's page, `uploader`'s page and the
+  // duplicates against the json of the same queries.
+  void CheckSite(const std::string& drive_c, const std::string& name, const std::string& uploader,
+                 const std::vector<std::string>& extra_args, const std::vector<std::string>& index_texts) {
+    SCOPED_TRACE(name);
+    const std::string site = OutputDir() + "/" + name;
+    ProcessOptions options;
+    options.args = extra_args;
+    options.args.insert(options.args.end(), {"-q", "--site", site, "C:\\BBS"});
+    options.env = {{"XFERBY_DRIVE_C", drive_c}};
+    const ProcessResult run = RunProcess(XFERSTAT_BINARY, options);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    auto json = [&](std::vector<std::string> args) {
+      ProcessOptions o = options;
+      o.args = extra_args;
+      o.args.insert(o.args.end(), args.begin(), args.end());
+      o.args.insert(o.args.end(), {"-q", "--format", "json", "C:\\BBS"});
+      const ProcessResult r = RunProcess(XFERSTAT_BINARY, o);
+      EXPECT_LE(r.exit_code, 1) << r.err;
+      return nlohmann::json::parse(r.out, nullptr, false);
+    };
+    const nlohmann::json top = json({"--top", "0"}), areas = json({"--areas"}), files = json({}),
+                         mine = json({"--user", uploader}), dupes = json({"--dupes"});
+    auto capped = [](size_t n) { return static_cast<int>(n > 30 ? 31 : n); };
+    const size_t uploaders = top["uploaders"].size(), area_count = areas["areas"].size();
+    CheckSitePage(site, "index.html", static_cast<int>(std::min<size_t>(uploaders, 100) + std::min<size_t>(area_count, 100)),
+                  2 * capped(uploaders) + capped(area_count), 3, index_texts);
+    const nlohmann::json& first = files["areas"][0];
+    CheckSitePage(site, "area/" + std::to_string(first["group"].get<int>()) + "-" +
+                            std::to_string(first["number"].get<int>()) + ".html",
+                  static_cast<int>(first["files"].size()), 0, 0, {first["files"][0]["name"]});
+    int mine_rows = 0;
+    for (const auto& area : mine["areas"]) mine_rows += static_cast<int>(area["files"].size());
+    std::string stem;
+    for (const auto& entry : std::filesystem::directory_iterator(site + "/uploader")) {
+      const std::string page = ReadHostFile(entry.path().string());
+      if (page.find("<h1>Files uploaded by " + EscapedForTest(uploader) + "</h1>") != std::string::npos)
+        stem = entry.path().filename().string();
+    }
+    ASSERT_FALSE(stem.empty()) << "no page for " << uploader;
+    CheckSitePage(site, "uploader/" + stem, mine_rows, 0, 0, {uploader});
+    int places = 0;
+    for (const auto& dupe : dupes["dupes"]) places += static_cast<int>(dupe["places"].size());
+    CheckSitePage(site, "dupes.html", places, 0, 0, {});
+  }
+
+  // `text` as the page escapes it.
+  static std::string EscapedForTest(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+      switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+      }
+    }
+    return out;
+  }
+
   HeadlessBrowser browser_;
   bool started_ = false;
 };
@@ -204,6 +302,15 @@ TEST_F(BrowserCheck, DemoBbsPagesOfEveryView) {
       {"demo-dupes", {"--dupes"}, 2, 0, 0, {"README.TXT", "Text Files"}},
   };
   for (const ExpectedPage& page : pages) CheckPage(root + "/c", page);
+}
+
+// The demo BBS as a site: its index, an area, JOHN DOE's page, the duplicates.
+TEST_F(BrowserCheck, DemoBbsSite) {
+  const std::string root = MakeTempDir();
+  ProcessOptions writer;
+  writer.args = {root};
+  ASSERT_EQ(RunProcess(DEMO_WRITER_BINARY, writer).exit_code, 0);
+  CheckSite(root + "/c", "demo-site", "JOHN DOE", {}, {"JOHN DOE", "CD-ROM Shelf", "Downloads"});
 }
 
 // A host whose titles, file names, descriptions and uploaders hold markup,
@@ -256,6 +363,8 @@ TEST_F(BrowserCheck, HostileHostTextStaysText) {
       {"hostile-dupes", {"--dupes"}, 2, 0, 0, {"SAME.ZIP", script, img}},
   };
   for (const ExpectedPage& page : pages) CheckPage(root + "/c", page, {"--title", title});
+  CheckSite(root + "/c", "hostile-site", "<SCRIPT>ALERT(2)</SCRIPT>", {"--title", title},
+            {title, "<SCRIPT>ALERT(2)</SCRIPT>", long_handle});
 }
 
 // A host past what one page lists: 40 areas (one listing missing, one

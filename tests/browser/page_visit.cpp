@@ -4,16 +4,28 @@
 
 namespace {
 
+// A site's pages may also hold links to pages beside them (a relative href,
+// never a scheme) and link their stylesheet.
+constexpr const char* kSiteElements = R"js(
+  for (const name of ['a', 'nav', 'link', 'ul', 'li']) elements.add(name);
+  for (const name of ['href', 'rel']) attributes.add(name);
+  for (const e of document.querySelectorAll('[href]'))
+    if (/^[a-z][a-z0-9+.-]*:|^\/|^#/i.test(e.getAttribute('href'))) unexpected.push('href ' + e.getAttribute('href'));
+)js";
+
 // Run by the browser in the page once it has loaded. The page itself has no
-// script; this is the test's own, sent through the DevTools protocol.
-constexpr const char* kInspectDom = R"js(JSON.stringify((() => {
+// script; this is the test's own, sent through the DevTools protocol: the
+// start, the site's additions for a site's page, the rest.
+constexpr const char* kInspectDomStart = R"js(JSON.stringify((() => {
   const elements = new Set(['html', 'head', 'meta', 'title', 'style', 'body', 'header', 'main',
     'footer', 'section', 'h1', 'h2', 'p', 'time', 'div', 'table', 'caption', 'thead', 'tbody',
     'tr', 'th', 'td', 'data', 'figure', 'figcaption', 'svg', 'line', 'rect', 'text', 'strong', 'wbr']);
   const attributes = new Set(['lang', 'charset', 'http-equiv', 'content', 'name', 'class', 'id',
     'scope', 'data-label', 'value', 'datetime', 'xmlns', 'width', 'height', 'role', 'aria-label',
     'x', 'y', 'x1', 'x2', 'y1', 'y2', 'dx', 'text-anchor']);
-  const unexpected = [];
+  const unexpected = [];)js";
+
+constexpr const char* kInspectDom = R"js(
   // Elements that reach past the window's right edge (a scrolled table's
   // cells, say). Chart text is left out: the chart clips its own labels; so
   // is a card table's heading row, which a phone's width hides.
@@ -109,7 +121,8 @@ void CollectEvents(const HeadlessBrowser& browser, size_t from, const std::strin
 }  // namespace
 
 bool VisitPage(HeadlessBrowser& browser, const std::string& html_path, int width, int height,
-               const std::string& screenshot_path, PageVisit& visit, std::string& error) {
+               const std::string& screenshot_path, PageVisit& visit, std::string& error, bool site_page) {
+  const std::string inspect = std::string(kInspectDomStart) + (site_page ? kSiteElements : "") + kInspectDom;
   nlohmann::json result;
   if (!SendCommand(browser, "Target.createTarget", {{"url", "about:blank"}}, "", result, error))
     return false;
@@ -135,7 +148,7 @@ bool VisitPage(HeadlessBrowser& browser, const std::string& html_path, int width
     ok = false;
   }
   ok = ok && WaitForEvent(browser, "Page.loadEventFired", session, before_navigation, error);
-  ok = ok && SendCommand(browser, "Runtime.evaluate", {{"expression", kInspectDom}, {"returnByValue", true}},
+  ok = ok && SendCommand(browser, "Runtime.evaluate", {{"expression", inspect}, {"returnByValue", true}},
                          session, result, error);
   if (ok) {
     visit.dom = nlohmann::json::parse(result["result"].value("value", ""), nullptr, false);

@@ -40,5 +40,6 @@ bool PrintPage(HeadlessBrowser& browser, const std::string& html_path, PrintedPa
 // Opens `html_path` in a new tab of `width` x `height` CSS pixels (a phone's
 // viewport when narrower than 600), waits for its load event, reads its DOM,
 // writes a PNG of the window to `screenshot_path`, and reads its print colours.
+// A `site_page` may also hold relative links and link its stylesheet.
 bool VisitPage(HeadlessBrowser& browser, const std::string& html_path, int width, int height,
-               const std::string& screenshot_path, PageVisit& visit, std::string& error);
+               const std::string& screenshot_path, PageVisit& visit, std::string& error, bool site_page = false);
