@@ -11,3 +11,8 @@
 // carriage return, becomes U+FFFD, which keeps the page valid.
 void AppendEscapedHtml(std::string& out, std::string_view utf8);
 std::string EscapeHtml(std::string_view utf8);
+
+// Appends host text (code page 437 bytes) as the UTF-8 of its glyphs,
+// escaped as above: what AppendEscapedHtml makes of HostText(cp437), in one
+// step and a run of plain characters at a time.
+void AppendEscapedHostText(std::string& out, std::string_view cp437);

@@ -41,23 +41,36 @@ void AppendTableStart(std::string& out, const std::string& caption,
   out += "</tr></thead>\n<tbody>\n";
 }
 
+std::string CellStart(const HtmlColumn& column, std::string_view css_class) {
+  std::string css = column.numeric ? "num" : "";
+  if (!css_class.empty()) css += (css.empty() ? "" : " ") + std::string(css_class);
+  std::string out = "<td";
+  if (!css.empty()) {
+    out += " class=\"";
+    AppendEscapedHtml(out, css);
+    out += "\"";
+  }
+  out += " data-label=\"";
+  AppendEscapedHtml(out, column.heading);
+  out += "\">";
+  return out;
+}
+
+void AppendSizeContent(std::string& out, uint64_t bytes) {
+  out += "<data value=\"";
+  out += std::to_string(bytes);
+  out += "\">";
+  AppendEscapedHtml(out, FormatSize(bytes));
+  out += "</data>";
+}
+
 void AppendTableRow(std::string& out, const std::vector<HtmlColumn>& columns,
                     const std::vector<HtmlCell>& cells) {
   out += "<tr>";
   for (size_t i = 0; i < columns.size(); ++i) {
     const HtmlCell empty;
     const HtmlCell& cell = i < cells.size() ? cells[i] : empty;
-    std::string css = columns[i].numeric ? "num" : "";
-    if (!cell.css_class.empty()) css += (css.empty() ? "" : " ") + cell.css_class;
-    out += "<td";
-    if (!css.empty()) {
-      out += " class=\"";
-      AppendEscapedHtml(out, css);
-      out += "\"";
-    }
-    out += " data-label=\"";
-    AppendEscapedHtml(out, columns[i].heading);
-    out += "\">";
+    out += CellStart(columns[i], cell.css_class);
     if (!cell.link.empty()) {
       out += "<a href=\"";
       AppendEscapedHtml(out, cell.link);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct HtmlColumn {
@@ -33,3 +34,8 @@ void AppendTableStart(std::string& out, const std::string& caption,
 void AppendTableRow(std::string& out, const std::vector<HtmlColumn>& columns,
                     const std::vector<HtmlCell>& cells);
 void AppendTableEnd(std::string& out);
+// What a row of AppendTableRow is made of, for a writer that fills its
+// cells itself: a cell's start tag (`css_class` added to the column's).
+std::string CellStart(const HtmlColumn& column, std::string_view css_class = "");
+// A size cell's content: "<data value="bytes">1.5 MB</data>".
+void AppendSizeContent(std::string& out, uint64_t bytes);

@@ -170,8 +170,9 @@ class HtmlSite : public ViewObserver {
     files_view_ = MakeFilesView(files_tee_);
     top_view_ = MakeTopView(top_tee_, 0, o.by);
     areas_view_ = MakeAreasView(areas_tee_);
-    dupes_view_ = MakeDupesView(dupes_pages_);
-    views_ = {files_view_.get(), top_view_.get(), areas_view_.get(), dupes_view_.get()};
+    views_ = {files_view_.get(), top_view_.get(), areas_view_.get()};
+    for (const HtmlColumn& c : kAreaFileColumns) area_cells_.push_back(CellStart(c));
+    for (const HtmlColumn& c : kUploaderFileColumns) uploader_cells_.push_back(CellStart(c));
     site_.Fail("(scratch)", spool_.Open(site_.tree));
   }
 
@@ -217,6 +218,7 @@ class HtmlSite : public ViewObserver {
     for (ViewObserver* v : views_) v->Finish();
     summary_ = files_view_->summary();
     for (DataFile* d : {&csv_, &jsonl_, &top_json_, &areas_json_}) d->file.Close();
+    WriteDupes();
     WriteUploaderPages();
     WriteUploaderList();
     WriteAreaList();
@@ -354,10 +356,25 @@ class HtmlSite : public ViewObserver {
     const uint32_t key = KeyOf(entry);
     KeyInfo& info = keys_info_[key];
     const FileFields f = InPlaceFields(entry);
-    AppendTableRow(body, kAreaFileColumns,
-                   {TextCell(HostText(f.name)), SizeCell(Unsigned(f.bytes)),
-                    LinkCell(HostText(f.uploader), "../" + UploaderPagePath(info.stem, 1)),
-                    TextCell(HostText(f.description))});
+    // The row as AppendTableRow writes it, straight from the record; the
+    // stem is letters, digits and '-' only.
+    body += "<tr>";
+    body += area_cells_[0];
+    AppendEscapedHostText(body, f.name);
+    body += "</td>";
+    body += area_cells_[1];
+    AppendSizeContent(body, Unsigned(f.bytes));
+    body += "</td>";
+    body += area_cells_[2];
+    body += "<a href=\"../uploader/";
+    body += info.stem;
+    body += ".html\">";
+    AppendEscapedHostText(body, f.uploader);
+    body += "</a></td>";
+    body += area_cells_[3];
+    AppendEscapedHostText(body, f.description);
+    body += "</td></tr>\n";
+    name_hashes_.push_back(NameHash(f.name));
     area_page_->AddRow();
     area_totals_.files += 1;
     area_totals_.bytes += f.bytes;
@@ -408,12 +425,70 @@ class HtmlSite : public ViewObserver {
         AppendParagraph(body, "where", "Group " + std::to_string(a.group) + ", area " + std::to_string(a.number));
         OpenTable(body, "Files in " + AreaTitle(a), kUploaderFileColumns);
       }
-      AppendTableRow(body, kUploaderFileColumns,
-                     {TextCell(HostText(r.name)), SizeCell(Unsigned(r.bytes)), TextCell(HostText(r.description))});
+      body += "<tr>";
+      body += uploader_cells_[0];
+      AppendEscapedHostText(body, r.name);
+      body += "</td>";
+      body += uploader_cells_[1];
+      AppendSizeContent(body, Unsigned(r.bytes));
+      body += "</td>";
+      body += uploader_cells_[2];
+      AppendEscapedHostText(body, r.description);
+      body += "</td></tr>\n";
       page->AddRow();
     });
     finish();
     site_.Fail("(scratch)", err);
+  }
+
+  // The duplicates from the spool: the names whose hash was met twice or
+  // more are read back with their places, grouped by the name itself and
+  // written in its byte order, each name's places in walk order. Only the
+  // entries of such names are held, never every name.
+  void WriteDupes() {
+    std::sort(name_hashes_.begin(), name_hashes_.end());
+    std::vector<uint64_t> twice;
+    for (size_t i = 1; i < name_hashes_.size(); ++i)
+      if (name_hashes_[i] == name_hashes_[i - 1] && (twice.empty() || twice.back() != name_hashes_[i]))
+        twice.push_back(name_hashes_[i]);
+    std::vector<uint64_t>().swap(name_hashes_);
+    struct Place {
+      Text name;  // upper-cased
+      uint32_t area, key;
+      int64_t bytes;
+    };
+    std::vector<Place> places;
+    site_.Fail("(scratch)", spool_.ForEach([&](const SpoolRow& r) {
+      if (std::binary_search(twice.begin(), twice.end(), NameHash(r.name)))
+        places.push_back(Place{UpperCase(Text(r.name)), r.area, r.key, r.bytes});
+    }));
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.name < b.name; });
+    Summary summary;
+    DupeGroup group;
+    for (size_t i = 0; i < places.size();) {
+      size_t end = i;
+      while (end < places.size() && places[end].name == places[i].name) ++end;
+      if (end - i >= 2) {
+        group.name = places[i].name;
+        group.places.clear();
+        for (size_t p = i; p < end; ++p) {
+          group.places.push_back(DupePlace{areas_read_[places[p].area], keys_info_[places[p].key].key, places[p].bytes});
+          summary.total_files += 1;
+          summary.total_bytes += places[p].bytes;
+        }
+        summary.rows += 1;
+        dupes_pages_.DupeFound(group);
+      }
+      i = end;
+    }
+    dupes_pages_.End(summary);
+  }
+
+  // A hash of a file name upper-cased, as dupes compares names.
+  static uint64_t NameHash(std::string_view name) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : name) h = (h ^ UpperCaseByte(c)) * 0x100000001b3ull;
+    return h;
   }
 
   void AppendUploaderRows(std::string& body, const UploaderRow& row, const std::string& root) {
@@ -561,7 +636,8 @@ class HtmlSite : public ViewObserver {
   RowsKept top_rows_, area_rows_;
   TeeFormat files_tee_, top_tee_, areas_tee_;
   DupesPages dupes_pages_;
-  std::unique_ptr<ViewObserver> files_view_, top_view_, areas_view_, dupes_view_;
+  std::unique_ptr<ViewObserver> files_view_, top_view_, areas_view_;
+  std::vector<std::string> area_cells_, uploader_cells_;  // each column's cell start
   std::vector<ViewObserver*> views_;
 
   // The area being read.
@@ -573,6 +649,7 @@ class HtmlSite : public ViewObserver {
   bool table_open_ = false;  // of the page being built
 
   std::vector<AreaRef> areas_read_;  // every area with a page, by index
+  std::vector<uint64_t> name_hashes_;  // NameHash of each entry's file name
   KeyTable<uint32_t> forms_;         // stored uploader field -> 1 + key index
   KeyTable<uint32_t> keys_;          // key -> 1 + key index
   std::vector<KeyInfo> keys_info_;

@@ -1,5 +1,7 @@
 #include "xferstat/site_spool.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/descriptor_write.h"
@@ -67,8 +69,37 @@ int EntrySpool::FlushBuffer() {
   return error_;
 }
 
-int EntrySpool::ForEachByKey(const std::vector<uint64_t>& key_rows, const std::function<void(const SpoolRow&)>& row) {
+int EntrySpool::ReadRows(const std::function<bool(const SpoolRow&, std::string_view stored)>& row) {
   if (FlushBuffer() != 0) return error_;
+  std::string chunk(kBufferBytes, '\0');
+  uint64_t offset = 0;
+  size_t carried = 0;  // bytes of a row cut by the chunk's end, at its start
+  while (offset < size_) {
+    size_t got = 0;
+    if (int err = ReadScratchAt(fd_, chunk.data() + carried, chunk.size() - carried, offset, &got); err != 0)
+      return err;
+    if (got == 0) return EIO;  // the file is shorter than what was written to it
+    offset += got;
+    size_t have = carried + got, at = 0;
+    SpoolRow r;
+    while (size_t length = ParseRow(chunk.data() + at, have - at, &r)) {
+      if (!row(r, std::string_view(chunk.data() + at, length))) return 0;
+      at += length;
+    }
+    carried = have - at;
+    std::memmove(chunk.data(), chunk.data() + at, carried);
+  }
+  return carried == 0 ? 0 : EIO;
+}
+
+int EntrySpool::ForEach(const std::function<void(const SpoolRow&)>& row) {
+  return ReadRows([&](const SpoolRow& r, std::string_view) {
+    row(r);
+    return true;
+  });
+}
+
+int EntrySpool::ForEachByKey(const std::vector<uint64_t>& key_rows, const std::function<void(const SpoolRow&)>& row) {
   std::vector<uint64_t> first(key_rows.size());  // each key's first rank
   uint64_t total = 0;
   for (size_t k = 0; k < key_rows.size(); ++k) {
@@ -76,39 +107,30 @@ int EntrySpool::ForEachByKey(const std::vector<uint64_t>& key_rows, const std::f
     total += key_rows[k];
   }
   std::vector<uint64_t> seen(key_rows.size());
-  std::string chunk(kBufferBytes, '\0');
-  std::string kept;                 // this pass's rows, as met
-  std::vector<uint32_t> kept_at;    // per rank of the pass, its row's offset in `kept`
+  std::string kept;               // this pass's rows, as met
+  std::vector<uint32_t> kept_at;  // per rank of the pass, its row's offset in `kept`
   for (uint64_t low = 0; low < total; low += rows_per_pass_) {
     const uint64_t high = std::min<uint64_t>(total, low + rows_per_pass_);
     std::fill(seen.begin(), seen.end(), 0);
     kept.clear();
     kept_at.assign(high - low, 0);
     uint64_t found = 0;
-    uint64_t offset = 0;
-    size_t carried = 0;  // bytes of a row cut by the chunk's end, at its start
-    while (found < high - low && offset < size_) {
-      size_t got = 0;
-      if (int err = ReadScratchAt(fd_, chunk.data() + carried, chunk.size() - carried, offset, &got); err != 0)
-        return err;
-      if (got == 0) return EIO;  // the file is shorter than what was written to it
-      offset += got;
-      size_t have = carried + got, at = 0;
-      SpoolRow r;
-      while (size_t length = ParseRow(chunk.data() + at, have - at, &r)) {
-        if (r.key >= key_rows.size()) return EIO;
-        const uint64_t rank = first[r.key] + seen[r.key]++;
-        if (rank >= low && rank < high) {
-          kept_at[rank - low] = static_cast<uint32_t>(kept.size());
-          kept.append(chunk.data() + at, length);
-          ++found;
-        }
-        at += length;
+    bool foreign = false;
+    int err = ReadRows([&](const SpoolRow& r, std::string_view stored) {
+      if (r.key >= key_rows.size()) {
+        foreign = true;
+        return false;
       }
-      carried = have - at;
-      std::memmove(chunk.data(), chunk.data() + at, carried);
-    }
-    if (found < high - low) return EIO;
+      const uint64_t rank = first[r.key] + seen[r.key]++;
+      if (rank >= low && rank < high) {
+        kept_at[rank - low] = static_cast<uint32_t>(kept.size());
+        kept.append(stored);
+        ++found;
+      }
+      return found < high - low;
+    });
+    if (err != 0) return err;
+    if (foreign || found < high - low) return EIO;
     for (uint64_t i = 0; i < high - low; ++i) {
       SpoolRow r;
       ParseRow(kept.data() + kept_at[i], kept.size() - kept_at[i], &r);

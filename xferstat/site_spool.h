@@ -35,8 +35,13 @@ class EntrySpool {
   // Every row, key 0 first; of one key, in the order added. `key_rows[k]` is
   // the number of rows added for key k. Returns 0 or the first errno.
   int ForEachByKey(const std::vector<uint64_t>& key_rows, const std::function<void(const SpoolRow&)>& row);
+  // Every row in the order added.
+  int ForEach(const std::function<void(const SpoolRow&)>& row);
 
  private:
+  // Reads the file from its start, each row to `row` with the bytes it was
+  // stored as, until `row` returns false. Returns 0 or an errno.
+  int ReadRows(const std::function<bool(const SpoolRow&, std::string_view stored)>& row);
   int FlushBuffer();
 
   size_t rows_per_pass_;
