@@ -40,6 +40,9 @@ OUTPUT
       --title TEXT          the heading of the web page
       --header FILE         bytes written as they are before the output
       --footer FILE         bytes written as they are after it
+      --site DIR            the whole file base as a static web site in DIR,
+                            put in place whole (no view, -f or -o with it)
+      --site-format F       the site's form: html (default)
   -q, --quiet               no progress line and no warnings
   -h, --help                this text
       --version             the version
