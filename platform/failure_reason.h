@@ -9,6 +9,8 @@ constexpr int kNotARegularFile = -1;
 constexpr int kIsTheRunsOutput = -2;
 // A block device named as an output: never written, never replaced.
 constexpr int kIsABlockDevice = -3;
+// The file became shorter while it was read: what was read is not all of it.
+constexpr int kFileShrank = -4;
 
 // The text of an errno value or of one of the reasons above.
 const char* FailureReason(int err);

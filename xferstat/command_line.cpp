@@ -30,13 +30,16 @@ bool DecimalIn(const std::string& text, int64_t least, int64_t most, int64_t* va
   return true;
 }
 
-// A check that accepts a decimal number in [least, most] and otherwise says
-// "expected WANTED; got 'TEXT'".
+// A transform that accepts a decimal number in [least, most] and passes it
+// on without its leading zeros (the conversion after it would read "010" as
+// octal), and otherwise says "expected WANTED; got 'TEXT'".
 CLI::Validator Decimal(std::string wanted, int64_t least, int64_t most) {
   return CLI::Validator(
       [=](std::string& text) {
         int64_t n = 0;
-        return DecimalIn(text, least, most, &n) ? std::string() : "expected " + wanted + "; got '" + text + "'";
+        if (!DecimalIn(text, least, most, &n)) return "expected " + wanted + "; got '" + text + "'";
+        text = std::to_string(n);
+        return std::string();
       },
       "");
 }
@@ -72,25 +75,25 @@ CommandLineEnd ParseCommandLine(int argc, const char* const* argv, const std::st
   app.set_version_flag("--version", std::string("xferstat ") + ProgramVersion);
 
   constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
-  auto* data_dir = app.add_option("DATADIR", o.data_dir);
+  auto* data_dir = app.add_option("DATADIR", o.data_dir)->check(NotEmpty("directory (DATADIR is the directory of STATUS.DAT)"));
   if (configured_data_dir.empty()) data_dir->required();
   // Each repeatable option takes one value per use, so an unquoted
   // `-u JOHN DOE` is refused rather than read as two names.
   app.add_option("-u,--user", o.users)->allow_extra_args(false);
   app.add_option("-n,--user-number", o.user_numbers)
       ->allow_extra_args(false)
-      ->check(Decimal("a user number of USER.LST", 0, kMost));
+      ->transform(Decimal("a user number of USER.LST", 0, kMost));
   app.add_option("-m,--match", o.matches)->allow_extra_args(false);
   app.add_option("--exclude", o.excluded_users)->allow_extra_args(false);
   app.add_option("--exclude-number", o.excluded_user_numbers)
       ->allow_extra_args(false)
-      ->check(Decimal("a user number of USER.LST", 0, kMost));
+      ->transform(Decimal("a user number of USER.LST", 0, kMost));
   app.add_option("--exclude-match", o.excluded_matches)->allow_extra_args(false);
   auto* file = app.add_option("--file", o.file_glob);
-  app.add_option("-g,--group", o.groups)->allow_extra_args(false)->check(Decimal("a group number from 0 to 127", 0, 127));
+  app.add_option("-g,--group", o.groups)->allow_extra_args(false)->transform(Decimal("a group number from 0 to 127", 0, 127));
   app.add_option("-a,--area", o.area_globs)->allow_extra_args(false);
   app.add_flag("--include-skipped", o.include_skipped);
-  auto* top = app.add_option("--top", o.top_count)->check(Decimal("a number of uploaders, 0 for all", 0, kMost));
+  auto* top = app.add_option("--top", o.top_count)->transform(Decimal("a number of uploaders, 0 for all", 0, kMost));
   std::string by = "files";
   app.add_option("--by", by)->check(OneOf({"files", "bytes"}));
   bool areas_view = false, dupes_view = false;
@@ -109,10 +112,13 @@ CommandLineEnd ParseCommandLine(int argc, const char* const* argv, const std::st
   auto* header = app.add_option("--header", o.header)->check(NotEmpty("file"));
   auto* footer = app.add_option("--footer", o.footer)->check(NotEmpty("file"));
   app.add_option("--width", o.width)
-      ->check(CLI::Validator(
+      ->transform(CLI::Validator(
           [](std::string& text) {
             int64_t n = 0;
-            if (DecimalIn(text, 0, 0, &n) || DecimalIn(text, kLeastWidth, kMostWidth, &n)) return std::string();
+            if (DecimalIn(text, 0, 0, &n) || DecimalIn(text, kLeastWidth, kMostWidth, &n)) {
+              text = std::to_string(n);
+              return std::string();
+            }
             return "expected 0 (no limit) or a number of columns from " + std::to_string(kLeastWidth) + " to " +
                    std::to_string(kMostWidth) + "; got '" + text + "'";
           },

@@ -222,6 +222,18 @@ class AnsiFormat : public ReportFormat {
     out_.Put(lines_);
   }
 
+  // After the rows: each area's heading and the report's own message for
+  // its listing, as the files view words it.
+  void ProblemArea(const AreaRef& area, AreaStatus status) override {
+    const Text short_name = ListingShortName(CutText(area.listing, kDosNameLimit));
+    lines_.clear();
+    Line(lines_, "");
+    Line(lines_, kLabelColour + AreaHeading(area.group, area.number, area.title).substr(0, kScreenColumns));
+    Line(lines_, kAlertColour + Text(status == AreaStatus::Missing ? "Unable to access " : "Unable to read ") +
+                     short_name.substr(0, kScreenColumns - 17) + "!");
+    out_.Put(lines_);
+  }
+
   void End(const Summary& summary) override {
     Text tail;
     if (view_ == View::Dupes && summary.rows == 0) {

@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "report/area_heading.h"
 #include "xferstat/formats.h"
 #include "xferstat/host_escape.h"
 #include "xferstat/host_text.h"
@@ -29,6 +30,7 @@ class CsvFormat : public ReportFormat {
   explicit CsvFormat(const FormatContext& context) : out_(*context.out) {}
 
   void Begin(const Query& query) override {
+    view_ = query.view;
     switch (query.view) {
       case View::Files: Header("group,area,title,file,bytes,uploader,description"); break;
       case View::Top: Header("rank,uploader,files,bytes,areas"); break;
@@ -76,6 +78,26 @@ class CsvFormat : public ReportFormat {
     Utf8("");
     std::string problem = HostText(area.listing) + ": " + AreaStatusName(status);
     Field(StartsLikeAFormula(problem) ? "'" + problem : problem);
+    EndRow();
+  }
+
+  // top: a row without rank or numbers whose uploader cell says which
+  // listing failed; dupes: a row without name, uploader cell the same.
+  void ProblemArea(const AreaRef& area, AreaStatus status) override {
+    std::string problem = HostText(area.listing) + ": " + AreaStatusName(status);
+    if (StartsLikeAFormula(problem)) problem.insert(0, 1, '\'');
+    if (view_ == View::Top) {
+      Utf8("");
+      Field(problem + " (" + HostText(AreaHeading(area.group, area.number, area.title)) + ")");
+      Utf8("");
+      Utf8("");
+      Utf8("");
+    } else {
+      Utf8("");
+      AreaFields(area);
+      Field(problem);
+      Utf8("");
+    }
     EndRow();
   }
 
@@ -170,6 +192,7 @@ class CsvFormat : public ReportFormat {
   }
 
   OutputStream& out_;
+  View view_ = View::Files;
   std::string row_;
   int fields_ = 0;  // in row_
   std::string text_;

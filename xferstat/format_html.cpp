@@ -223,6 +223,19 @@ class HtmlFormat : public ReportFormat {
     out_.Put(html);
   }
 
+  // top and dupes: a line per area whose listing failed, after the table.
+  void ProblemArea(const AreaRef& area, AreaStatus status) override {
+    std::string html;
+    if (table_open_) AppendTableEnd(html);
+    table_open_ = false;
+    AppendParagraph(html, status == AreaStatus::Missing ? "status-missing" : "status-unreadable",
+                    AreaTitle(area) + " (" + AreaPlace(area) + ") · " + HostText(area.listing) + ": " +
+                        (status == AreaStatus::Missing ? "the listing could not be opened."
+                                                       : "the listing could not be read to its end."));
+    out_.Put(html);
+    ++areas_failed_;
+  }
+
   void End(const Summary& summary) override {
     std::string html;
     if (table_open_) AppendTableEnd(html);
@@ -261,7 +274,7 @@ class HtmlFormat : public ReportFormat {
       case View::Files:
         return selected + " in " + CountWithNoun(Unsigned(summary.rows), "area", "areas");
       case View::Top:
-        return selected + "; " + CountWithNoun(Unsigned(summary.rows), "uploader", "uploaders") + " shown";
+        return selected + "; " + CountWithNoun(Unsigned(summary.rows), "uploader", "uploaders") + " shown" + Failed();
       case View::Areas: {
         std::string text = selected + " in " + CountWithNoun(Unsigned(summary.rows), "area", "areas");
         if (areas_failed_ > 0)
@@ -270,9 +283,13 @@ class HtmlFormat : public ReportFormat {
       }
       case View::Dupes:
         return CountWithNoun(Unsigned(summary.rows), "file name", "file names") + " found more than once, in " +
-               CountWithNoun(dupe_places_, "place", "places") + "; " + selected + " selected";
+               CountWithNoun(dupe_places_, "place", "places") + "; " + selected + " selected" + Failed();
     }
     return selected;
+  }
+
+  std::string Failed() const {
+    return areas_failed_ == 0 ? "" : "; " + CountWithNoun(areas_failed_, "listing", "listings") + " could not be read";
   }
 
   const char* EmptyText() const {

@@ -50,7 +50,21 @@ class JsonFormat : public ReportFormat {
   void AreaListed(const AreaRow& row) override { ObjectElement(AppendJsonAreaRowFields, row); }
   void DupeFound(const DupeGroup& dupe) override { ObjectElement(AppendJsonDupeFields, dupe); }
 
+  void ProblemArea(const AreaRef& area, AreaStatus status) override {
+    problems_ += problems_.empty() ? "\n{" : ",\n{";
+    AppendJsonAreaFields(problems_, area);
+    AppendJsonHostField(problems_, "listing", area.listing);
+    AppendJsonUtf8Field(problems_, "status", AreaStatusName(status));
+    problems_ += '}';
+  }
+
   void End(const Summary& summary) override {
+    // top and dupes carry the areas whose listing failed, [] when none did.
+    if (view_ == View::Top || view_ == View::Dupes) {
+      out_.Put("\n],\"problems\":[");
+      out_.Put(problems_);
+      first_ = true;
+    }
     std::string tail = "{";
     AppendJsonNumberField(tail, "total_files", summary.total_files);
     AppendJsonNumberField(tail, "total_bytes", summary.total_bytes);
@@ -88,6 +102,7 @@ class JsonFormat : public ReportFormat {
   View view_ = View::Files;
   bool first_ = true;
   std::string files_;  // the current area's file objects
+  std::string problems_;  // top, dupes: the problem objects
 };
 
 }  // namespace

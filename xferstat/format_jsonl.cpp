@@ -41,7 +41,10 @@ class JsonlFormat : public ReportFormat {
   }
 
   void AreaEnded(const AreaRef& area, AreaStatus status, const AreaTotals&) override {
-    if (status == AreaStatus::Ok) return;
+    if (status != AreaStatus::Ok) ProblemArea(area, status);
+  }
+
+  void ProblemArea(const AreaRef& area, AreaStatus status) override {
     Start("problem");
     AppendJsonAreaFields(line_, area);
     AppendJsonHostField(line_, "listing", area.listing);

@@ -215,6 +215,17 @@ class TextFormat : public ReportFormat {
     }
   }
 
+  // After the rows: the heading once, then the area and its listing.
+  void ProblemArea(const AreaRef& area, AreaStatus status) override {
+    if (!problems_shown_) Put("\n" + std::string(c_.alert) + "Listings that could not be read:" + c_.reset + "\n");
+    problems_shown_ = true;
+    const Text heading = AreaHeading(area.group, area.number, area.title);
+    for (std::string_view line : Wrapped(heading, ColumnCount::Bytes)) Put("  " + Host(line) + "\n");
+    const std::string name = AreaStatusName(status);
+    const Text listing = usable_ == 0 ? area.listing : Cut(area.listing, usable_ - std::min<size_t>(usable_, 4 + 8 + 1 + name.size()));
+    Put("    " + std::string(c_.alert) + "listing " + Host(listing) + " " + name + c_.reset + "\n");
+  }
+
   void End(const Summary& summary) override {
     if (view_ == View::Dupes && summary.rows == 0) {
       Put("\nNo file name occurs more than once.\n");
@@ -309,6 +320,7 @@ class TextFormat : public ReportFormat {
   TextFilesLayout files_layout_;
   size_t title_width_ = kWholeTitle;  // areas
   bool marked_ = false;      // a trailing blank was shown
+  bool problems_shown_ = false;
   std::string line_;         // reused from line to line
   Text description_;         // a cleaned description, when it needs a copy
 };

@@ -112,7 +112,8 @@ struct Query {
 //   files: AreaBegun, Entry..., AreaEnded for every area shown (one with
 //          a selected entry or whose listing could not be read);
 //   top:   UploaderRanked per row; areas: AreaListed per row;
-//   dupes: DupeFound per name.
+//   dupes: DupeFound per name;
+//   top and dupes then ProblemArea per area whose listing failed.
 class ReportFormat {
  public:
   virtual ~ReportFormat() = default;
@@ -128,6 +129,10 @@ class ReportFormat {
   virtual void UploaderRanked(const UploaderRow&) {}
   virtual void AreaListed(const AreaRow&) {}
   virtual void DupeFound(const DupeGroup&) {}
+  // top and dupes: an area whose listing could not be read (`status`
+  // missing or unreadable), after the rows and before End, so a ranking
+  // never hides a failed listing.
+  virtual void ProblemArea(const AreaRef&, AreaStatus) {}
   virtual void End(const Summary& summary) = 0;
 
  private:

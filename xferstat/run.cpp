@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dos/dos_path.h"
+#include "host/dir_entry.h"
 #include "host/status_file.h"
 #include "host/user_list.h"
 #include "dos/file_failure_line.h"
@@ -52,7 +53,9 @@ bool ConvertArgument(const char* option, const std::string& argument, bool upper
     Fail(std::string(option) + " '" + argument + "': not text that code page 437 can hold");
     return false;
   }
-  if (upper) *out = UpperCase(*out);
+  // Whole: a pattern longer than a text is still that pattern.
+  if (upper)
+    for (char& c : *out) c = static_cast<char>(UpperCaseByte(static_cast<uint8_t>(c)));
   return true;
 }
 
@@ -214,6 +217,8 @@ class RunObserver : public WalkObserver {
 
   void AreaEnded(const AreaRef& area, AreaStatus status, int64_t entries, int sys_errno) override {
     progress_.entries += entries;
+    if (status != AreaStatus::Skipped) ++listings_;
+    if (status == AreaStatus::Missing || status == AreaStatus::Unreadable) ++failed_listings_;
     if (sys_errno == kIsTheRunsOutput && output_listing_.empty()) output_listing_ = HostText(area.listing);
     if (!quiet_ && (status == AreaStatus::Missing || status == AreaStatus::Unreadable)) {
       ClearProgress(progress_);
@@ -232,6 +237,9 @@ class RunObserver : public WalkObserver {
   void Done() { ClearProgress(progress_); }
   // The first listing that was the output itself ("" when none was).
   const std::string& OutputListing() const { return output_listing_; }
+  // Listings the walk was to read, and how many of them failed.
+  int64_t Listings() const { return listings_; }
+  bool EveryListingFailed() const { return listings_ > 0 && failed_listings_ == listings_; }
 
  private:
   ViewObserver& view_;
@@ -244,6 +252,8 @@ class RunObserver : public WalkObserver {
   int64_t index_ = 0;
   int64_t total_ = 0;
   std::string output_listing_;
+  int64_t listings_ = 0;
+  int64_t failed_listings_ = 0;
 };
 
 // Where the output goes: standard output (`-` or one of its names), another
@@ -400,6 +410,14 @@ int RunXferstat(const Options& o, OutputStream* capture) {
   if (int err = out.Flush(); err != 0) {
     if (to_file) DiscardReplacement(file);
     return Fail(target + ": cannot be written (" + Reason(err) + ")");
+  }
+  // Not one listing read is no host without uploads: the output says which
+  // failed, the exit that the host could not be read, and a file named by
+  // -o keeps what it held.
+  if (observer.EveryListingFailed()) {
+    if (to_file) DiscardReplacement(file);
+    return Fail("none of the " + std::to_string(observer.Listings()) + " listings to be read could be read" +
+                (to_file ? "; " + o.output + " is left as it was" : ""));
   }
   if (to_file) {
     bool rename_failed = false;

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "dos/dos_files.h"
+#include "dos/dos_path.h"
+#include "dos/file_system.h"
 #include "host/area_record.h"
+#include "platform/failure_reason.h"
 
 namespace {
 
@@ -49,7 +52,8 @@ class SelectingObserver : public AreaWalkObserver {
     ref_.number = area.number;
     ref_.title = StripColourCodes(AreaTitle(area.record));
     if (!AreaKept(selection_, ref_.group, ref_.title)) return false;
-    ref_.listing = area.listing;
+    // The name as it is opened: a DOS name's first 79 characters.
+    ref_.listing = CutDosName(area.listing);
     observer_.AreaBegun(ref_, area.index, total_);
     if (AreaFlags(area.record) == kSkippedAreaFlags && !selection_.include_skipped) {
       observer_.AreaEnded(ref_, AreaStatus::Skipped, 0, 0);
@@ -60,8 +64,11 @@ class SelectingObserver : public AreaWalkObserver {
     return true;
   }
 
+  // Out of descriptors or memory says nothing of the listing: it is not
+  // missing, only not read.
   void ListingNotOpened(const WalkedArea&, const RecordFile& listing, int) override {
-    observer_.AreaEnded(ref_, AreaStatus::Missing, 0, listing.last_errno);
+    const AreaStatus status = LacksResources(listing.last_errno) ? AreaStatus::Unreadable : AreaStatus::Missing;
+    observer_.AreaEnded(ref_, status, 0, listing.last_errno);
   }
 
   // Every entry read, the selected ones reported.
@@ -87,6 +94,14 @@ class SelectingObserver : public AreaWalkObserver {
     read_end_ = end;
     // A short last record has no system reason: 0 says so.
     reason_ = dos_error == kDosDiskReadError ? 0 : listing.last_errno;
+    // Records appended during the walk are read; a file that now holds
+    // fewer records than were read from it was cut under the reader: its
+    // loop ends where it now ends, and the area is not "ok".
+    int64_t records_now = 0;
+    if (end == RecordLoopEnd::End && FileSizeInRecords(listing, &records_now) == 0 && records_now < entries_) {
+      read_end_ = RecordLoopEnd::ReadFailed;
+      reason_ = kFileShrank;
+    }
   }
 
   void ListingClosed(const WalkedArea&, const RecordFile&, int) override {

@@ -59,7 +59,7 @@ class DupesView : public ViewObserver {
     }
   }
 
-  void AreaEnded(const AreaRef&, AreaStatus, int64_t, int) override {}
+  void AreaEnded(const AreaRef& area, AreaStatus status, int64_t, int) override { problems_.Note(area, status); }
 
   void Finish() override {
     std::vector<uint32_t> found;
@@ -87,6 +87,7 @@ class DupesView : public ViewObserver {
       format_.DupeFound(group);
     }
     summary_.rows = static_cast<int64_t>(found.size());
+    problems_.Write(format_);
     format_.End(summary_);
   }
 
@@ -138,6 +139,7 @@ class DupesView : public ViewObserver {
   KeyTable<int32_t> uploaders_;  // 1 + the uploader's index, 0 while new
   DupeNames names_;
   FlatArray<MorePlace> more_;
+  ProblemAreas problems_;
 };
 
 }  // namespace

@@ -19,7 +19,10 @@ class TopView : public ViewObserver {
     for (size_t i = 0; i < count; ++i, first += kDirEntryBytes) tally_.Count(first, EntryBytes(EntryRecord{first}));
   }
 
-  void AreaEnded(const AreaRef&, AreaStatus, int64_t, int) override { tally_.EndArea(); }
+  void AreaEnded(const AreaRef& area, AreaStatus status, int64_t, int) override {
+    tally_.EndArea();
+    problems_.Note(area, status);
+  }
 
   void Finish() override {
     std::vector<UploaderTally::Row> rows = tally_.Rows();
@@ -47,6 +50,7 @@ class TopView : public ViewObserver {
       format_.UploaderRanked(row);
     }
     summary_.rows = static_cast<int64_t>(shown);
+    problems_.Write(format_);
     format_.End(summary_);
   }
 
@@ -55,6 +59,7 @@ class TopView : public ViewObserver {
   int64_t count_;
   TopMeasure by_;
   UploaderTally tally_;
+  ProblemAreas problems_;
 };
 
 }  // namespace

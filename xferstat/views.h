@@ -3,6 +3,8 @@
 // their rows to a format.
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "host/dir_entry.h"
 #include "xferstat/selected_walk.h"
@@ -16,6 +18,21 @@ class ViewObserver : public WalkObserver {
 
  protected:
   Summary summary_;
+};
+
+// The areas whose listing could not be read, kept for the views that write
+// their rows at the end.
+class ProblemAreas {
+ public:
+  void Note(const AreaRef& area, AreaStatus status) {
+    if (status == AreaStatus::Missing || status == AreaStatus::Unreadable) areas_.push_back({area, status});
+  }
+  void Write(ReportFormat& format) const {
+    for (const auto& [area, status] : areas_) format.ProblemArea(area, status);
+  }
+
+ private:
+  std::vector<std::pair<AreaRef, AreaStatus>> areas_;
 };
 
 std::unique_ptr<ViewObserver> MakeFilesView(ReportFormat& format);

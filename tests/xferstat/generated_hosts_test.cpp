@@ -40,7 +40,8 @@ TEST(GeneratedHosts, TheDemoBbsHasOneNameTwice) {
   EXPECT_EQ(run.out,
             "name,group,area,title,uploader,bytes\r\n"
             "README.TXT,0,0,New Uploads,JOHN DOE,256\r\n"
-            "README.TXT,1,2,Text Files,SYSOP,256\r\n");
+            "README.TXT,1,2,Text Files,SYSOP,256\r\n"
+            ",1,1,CD-ROM Shelf,C:\\FILES\\CDROM\\CDROM.DIR: missing,\r\n");
 }
 
 // Four areas of 500 entries: two names in each pair of areas, each in both.

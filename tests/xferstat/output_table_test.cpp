@@ -137,6 +137,12 @@ const std::vector<OutputCase>& Cases() {
            "   2  BOB                             2           512      2\n"
            "   3  JANE                            2           512      1\n"
            "\n"
+           "Listings that could not be read:\n"
+           "  Group #1 Area #1 Missing\n"
+           "    listing C:\\NONE\\MISSING.DIR missing\n"
+           "  Group #0 Area #2 Short\n"
+           "    listing C:\\SHORT\\SHORT.DIR unreadable\n"
+           "\n"
            "Total: 6 files, 1792 bytes\n"
         },
         {"TopAnsi", {"--top", "2", "-f", "ansi"}, false, 0,
@@ -150,6 +156,12 @@ const std::vector<OutputCase>& Cases() {
            "\x1b" "[32m   1 \x1b" "[1;33mJOHN DOE                             \x1b" "[32m     2 \x1b" "[32m        768 \x1b" "[32m    2\x1b" "[0m\r\n"
            "\x1b" "[32m   2 \x1b" "[1;33mBOB                                  \x1b" "[32m     2 \x1b" "[32m        512 \x1b" "[32m    2\x1b" "[0m\r\n"
            "\r\n"
+           "\x1b" "[1;33mGroup #1 Area #1 Missing\x1b" "[0m\r\n"
+           "\x1b" "[1;5;31mUnable to access MISSING.DIR!\x1b" "[0m\r\n"
+           "\r\n"
+           "\x1b" "[1;33mGroup #0 Area #2 Short\x1b" "[0m\r\n"
+           "\x1b" "[1;5;31mUnable to read SHORT.DIR!\x1b" "[0m\r\n"
+           "\r\n"
            "\r\n"
            "\x1b" "[32mTotal  Statistics\x1b" "[0m\r\n"
            "\x1b" "[32m-----------------\x1b" "[0m\r\n"
@@ -162,12 +174,17 @@ const std::vector<OutputCase>& Cases() {
            "{\"rank\":1,\"uploader\":\"JOHN DOE\",\"files\":2,\"bytes\":768,\"areas\":2},\n"
            "{\"rank\":2,\"uploader\":\"BOB\",\"files\":2,\"bytes\":512,\"areas\":2},\n"
            "{\"rank\":3,\"uploader\":\"JANE\",\"files\":2,\"bytes\":512,\"areas\":1}\n"
+           "],\"problems\":[\n"
+           "{\"group\":1,\"number\":1,\"title\":\"Missing\",\"listing\":\"C:\\\\NONE\\\\MISSING.DIR\",\"status\":\"missing\"},\n"
+           "{\"group\":0,\"number\":2,\"title\":\"Short\",\"listing\":\"C:\\\\SHORT\\\\SHORT.DIR\",\"status\":\"unreadable\"}\n"
            "],\"total_files\":6,\"total_bytes\":1792}\n"
         },
         {"TopJsonlByBytes", {"--top", "0", "--by", "bytes", "-f", "jsonl"}, false, 0,
            "{\"type\":\"uploader\",\"rank\":1,\"uploader\":\"JOHN DOE\",\"files\":2,\"bytes\":768,\"areas\":2}\n"
            "{\"type\":\"uploader\",\"rank\":2,\"uploader\":\"BOB\",\"files\":2,\"bytes\":512,\"areas\":2}\n"
            "{\"type\":\"uploader\",\"rank\":3,\"uploader\":\"JANE\",\"files\":2,\"bytes\":512,\"areas\":1}\n"
+           "{\"type\":\"problem\",\"group\":1,\"number\":1,\"title\":\"Missing\",\"listing\":\"C:\\\\NONE\\\\MISSING.DIR\",\"status\":\"missing\"}\n"
+           "{\"type\":\"problem\",\"group\":0,\"number\":2,\"title\":\"Short\",\"listing\":\"C:\\\\SHORT\\\\SHORT.DIR\",\"status\":\"unreadable\"}\n"
            "{\"type\":\"summary\",\"version\":1,\"view\":\"top\",\"total_files\":6,\"total_bytes\":1792}\n"
         },
         {"TopCsv", {"--top", "0", "-f", "csv"}, false, 0,
@@ -175,6 +192,8 @@ const std::vector<OutputCase>& Cases() {
            "1,JOHN DOE,2,768,2\r\n"
            "2,BOB,2,512,2\r\n"
            "3,JANE,2,512,1\r\n"
+           ",C:\\NONE\\MISSING.DIR: missing (Group #1 Area #1 Missing),,,\r\n"
+           ",C:\\SHORT\\SHORT.DIR: unreadable (Group #0 Area #2 Short),,,\r\n"
         },
         {"AreasText", {"--areas"}, false, 0,
            "Areas, with the files uploaded by anyone\n"
@@ -247,6 +266,12 @@ const std::vector<OutputCase>& Cases() {
            "  Group #0 Area #0 Uploads                    JANE                          384\n"
            "  Group #1 Area #0 Games                      BOB                           256\n"
            "\n"
+           "Listings that could not be read:\n"
+           "  Group #1 Area #1 Missing\n"
+           "    listing C:\\NONE\\MISSING.DIR missing\n"
+           "  Group #0 Area #2 Short\n"
+           "    listing C:\\SHORT\\SHORT.DIR unreadable\n"
+           "\n"
            "Total: 3 files, 896 bytes\n"
         },
         {"DupesAnsi", {"--dupes", "-f", "ansi"}, false, 0,
@@ -260,6 +285,12 @@ const std::vector<OutputCase>& Cases() {
            "  \x1b" "[1;36mGroup #0 Area #0 Uploads               \x1b" "[1;33mJANE                           \x1b" "[32m    384\x1b" "[0m\r\n"
            "  \x1b" "[1;36mGroup #1 Area #0 Games                 \x1b" "[1;33mBOB                            \x1b" "[32m    256\x1b" "[0m\r\n"
            "\r\n"
+           "\x1b" "[1;33mGroup #1 Area #1 Missing\x1b" "[0m\r\n"
+           "\x1b" "[1;5;31mUnable to access MISSING.DIR!\x1b" "[0m\r\n"
+           "\r\n"
+           "\x1b" "[1;33mGroup #0 Area #2 Short\x1b" "[0m\r\n"
+           "\x1b" "[1;5;31mUnable to read SHORT.DIR!\x1b" "[0m\r\n"
+           "\r\n"
            "\r\n"
            "\x1b" "[32mTotal  Statistics\x1b" "[0m\r\n"
            "\x1b" "[32m-----------------\x1b" "[0m\r\n"
@@ -270,10 +301,15 @@ const std::vector<OutputCase>& Cases() {
         {"DupesJson", {"--dupes", "-f", "json"}, false, 0,
            "{\"version\":1,\"view\":\"dupes\",\"query\":\"File names found more than once, among the files uploaded by anyone\",\"dupes\":[\n"
            "{\"name\":\"A.ZIP\",\"places\":[{\"group\":0,\"number\":0,\"title\":\"Uploads\",\"uploader\":\"JOHN DOE\",\"bytes\":256},{\"group\":0,\"number\":0,\"title\":\"Uploads\",\"uploader\":\"JANE\",\"bytes\":384},{\"group\":1,\"number\":0,\"title\":\"Games\",\"uploader\":\"BOB\",\"bytes\":256}]}\n"
+           "],\"problems\":[\n"
+           "{\"group\":1,\"number\":1,\"title\":\"Missing\",\"listing\":\"C:\\\\NONE\\\\MISSING.DIR\",\"status\":\"missing\"},\n"
+           "{\"group\":0,\"number\":2,\"title\":\"Short\",\"listing\":\"C:\\\\SHORT\\\\SHORT.DIR\",\"status\":\"unreadable\"}\n"
            "],\"total_files\":3,\"total_bytes\":896}\n"
         },
         {"DupesJsonl", {"--dupes", "-f", "jsonl"}, false, 0,
            "{\"type\":\"dupe\",\"name\":\"A.ZIP\",\"places\":[{\"group\":0,\"number\":0,\"title\":\"Uploads\",\"uploader\":\"JOHN DOE\",\"bytes\":256},{\"group\":0,\"number\":0,\"title\":\"Uploads\",\"uploader\":\"JANE\",\"bytes\":384},{\"group\":1,\"number\":0,\"title\":\"Games\",\"uploader\":\"BOB\",\"bytes\":256}]}\n"
+           "{\"type\":\"problem\",\"group\":1,\"number\":1,\"title\":\"Missing\",\"listing\":\"C:\\\\NONE\\\\MISSING.DIR\",\"status\":\"missing\"}\n"
+           "{\"type\":\"problem\",\"group\":0,\"number\":2,\"title\":\"Short\",\"listing\":\"C:\\\\SHORT\\\\SHORT.DIR\",\"status\":\"unreadable\"}\n"
            "{\"type\":\"summary\",\"version\":1,\"view\":\"dupes\",\"total_files\":3,\"total_bytes\":896}\n"
         },
         {"DupesCsv", {"--dupes", "-f", "csv"}, false, 0,
@@ -281,13 +317,20 @@ const std::vector<OutputCase>& Cases() {
            "A.ZIP,0,0,Uploads,JOHN DOE,256\r\n"
            "A.ZIP,0,0,Uploads,JANE,384\r\n"
            "A.ZIP,1,0,Games,BOB,256\r\n"
+           ",1,1,Missing,C:\\NONE\\MISSING.DIR: missing,\r\n"
+           ",0,2,Short,C:\\SHORT\\SHORT.DIR: unreadable,\r\n"
         },
         {"DupesNoneText", {"--dupes", "-g", "1"}, false, 1,
            "File names found more than once, among the files uploaded by anyone, in group 1\n"
            "\n"
+           "Listings that could not be read:\n"
+           "  Group #1 Area #1 Missing\n"
+           "    listing C:\\NONE\\MISSING.DIR missing\n"
+           "\n"
            "No file name occurs more than once.\n"
         },
         {"DupesNoneJsonl", {"--dupes", "-g", "1", "-f", "jsonl"}, false, 1,
+           "{\"type\":\"problem\",\"group\":1,\"number\":1,\"title\":\"Missing\",\"listing\":\"C:\\\\NONE\\\\MISSING.DIR\",\"status\":\"missing\"}\n"
            "{\"type\":\"summary\",\"version\":1,\"view\":\"dupes\",\"total_files\":0,\"total_bytes\":0}\n"
         },
         {"FilesIncludeSkipped", {"--include-skipped", "-f", "csv"}, false, 0,
@@ -357,21 +400,33 @@ const std::vector<OutputCase>& Cases() {
            "rank,uploader,files,bytes,areas\r\n"
            "1,JOHN DOE,2,768,2\r\n"
            "2,BOB,2,512,2\r\n"
+           ",C:\\NONE\\MISSING.DIR: missing (Group #1 Area #1 Missing),,,\r\n"
+           ",C:\\SHORT\\SHORT.DIR: unreadable (Group #0 Area #2 Short),,,\r\n"
         },
         {"ExcludeAName", {"--exclude", "john doe", "--top", "0", "-f", "csv"}, false, 0,
            "rank,uploader,files,bytes,areas\r\n"
            "1,BOB,2,512,2\r\n"
            "2,JANE,2,512,1\r\n"
+           ",C:\\NONE\\MISSING.DIR: missing (Group #1 Area #1 Missing),,,\r\n"
+           ",C:\\SHORT\\SHORT.DIR: unreadable (Group #0 Area #2 Short),,,\r\n"
         },
         {"ExcludeAfterTheSelectors", {"-u", "JANE", "-u", "BOB", "--exclude-number", "2", "--exclude-match", "J?HN*", "--top", "0", "-f", "csv"}, false, 0,
            "rank,uploader,files,bytes,areas\r\n"
            "1,JANE,2,512,1\r\n"
+           ",C:\\NONE\\MISSING.DIR: missing (Group #1 Area #1 Missing),,,\r\n"
+           ",C:\\SHORT\\SHORT.DIR: unreadable (Group #0 Area #2 Short),,,\r\n"
         },
         {"ExcludeEveryone", {"--exclude-match", "*", "--top", "0"}, false, 1,
            "Uploaders ranked by files, of files uploaded by anyone, leaving out those\n"
            "matching \"*\"\n"
            "\n"
            "Rank  Uploader                    Files         Bytes  Areas\n"
+           "\n"
+           "Listings that could not be read:\n"
+           "  Group #1 Area #1 Missing\n"
+           "    listing C:\\NONE\\MISSING.DIR missing\n"
+           "  Group #0 Area #2 Short\n"
+           "    listing C:\\SHORT\\SHORT.DIR unreadable\n"
            "\n"
            "Total: 0 files, 0 bytes\n"
         },

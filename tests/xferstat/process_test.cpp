@@ -80,6 +80,21 @@ const std::vector<ExitCase>& ExitCases() {
       {"GroupInHex", nullptr, {"-g", "0x1", "C:\\BBS"}, 2, "xferstat: --group: expected a group number from 0 to 127; got '0x1'\n"},
       {"UserNumberWithLeadingZeros", nullptr, {"-q", "-n", "002", "--top", "1", "C:\\BBS"}, 0, ""},
       {"UserNumberWithASign", nullptr, {"-n", "+2", "C:\\BBS"}, 2, "--user-number: expected a user number of USER.LST; got '+2'"},
+      // Numbers are decimal whatever their leading zeros; nothing else is a number.
+      {"UserNumberWithALeadingZeroIsDecimal", nullptr, {"-n", "010", "C:\\BBS"}, 2,
+       "user number 10 is outside the range of USER.LST (1-2)"},
+      {"ExcludedNumberWithALeadingZeroIsDecimal", nullptr, {"--exclude-number", "0010", "C:\\BBS"}, 2,
+       "user number 10 is outside"},
+      {"UserNumberInHex", nullptr, {"-n", "0x12", "C:\\BBS"}, 2,
+       "xferstat: --user-number: expected a user number of USER.LST; got '0x12'\n"},
+      {"EmptyUserNumber", nullptr, {"-n", "", "C:\\BBS"}, 2,
+       "xferstat: --user-number: expected a user number of USER.LST; got ''\n"},
+      {"TopPastTheLargestCount", nullptr, {"--top", "99999999999999999999", "C:\\BBS"}, 2,
+       "xferstat: --top: expected a number of uploaders, 0 for all; got '99999999999999999999'\n"},
+      {"EmptyDataDir", nullptr, {""}, 2, "xferstat: DATADIR: an empty name is no directory"},
+      // A pattern is matched whole, however long: 300 stars and a name
+      // nobody has select nobody.
+      {"LongPatternIsTakenWhole", nullptr, {"-q", "-m", std::string(300, '*') + "NO-SUCH-NAME", "C:\\BBS"}, 1, ""},
       {"WidthTooNarrow", nullptr, {"--width", "40", "C:\\BBS"}, 2,
        "xferstat: --width: expected 0 (no limit) or a number of columns from 80 to 1000; got '40'\n"},
       {"TypedControlBytesEscaped", nullptr, {"-f", "\x1b]0;x\x07", "C:\\BBS"}, 2,
@@ -139,6 +154,15 @@ TEST_P(XferstatExit, CodeAndStandardError) {
 INSTANTIATE_TEST_SUITE_P(Table, XferstatExit, ::testing::ValuesIn(ExitCases()),
                          [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
+// A leading zero changes nothing: group 010 and the top 010 are ten, as the
+// query line says.
+TEST(XferstatCommandLine, LeadingZerosAreDecimal) {
+  ProcessResult r = Xferstat(MakeHost(), {"-q", "--top", "010", "-g", "010", "-f", "json", "C:\\BBS"});
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_NE(r.out.find("\"query\":\"Top 10 uploaders by files, of files uploaded by anyone, in group 10"), std::string::npos)
+      << r.out;
+}
+
 TEST(XferstatCommandLine, HelpShowsEveryOptionAndVersionItsNumber) {
   ProcessResult help = Xferstat("", {"--help"});
   EXPECT_EQ(help.exit_code, 0);
@@ -188,16 +212,34 @@ TEST(XferstatBulletin, HeaderAndFooterAreCopiedAsTheyAre) {
 
 TEST(XferstatWarnings, QuietSaysNothingAndHostBytesReachStandardErrorAsGlyphs) {
   std::string drive = MakeHost([](std::map<std::string, std::string>& f) {
-    f["C:\\BBS\\DATA\\FBOARDS.DAT"] = AreaListBytes({{"Bad\x1b[2J\x07title", "GONE", "C:\\NONE\\", 0, 0}});
+    // Beside a listing that is there: with none read, the run fails.
+    f["C:\\BBS\\DATA\\FBOARDS.DAT"] =
+        AreaListBytes({{"Bad\x1b[2J\x07title", "GONE", "C:\\NONE\\", 0, 0}, {"Uploads", "@UPLOADS", "", 0, 0}});
   });
   ProcessResult loud = Xferstat(drive, {"C:\\BBS"});
-  EXPECT_EQ(loud.exit_code, 1);
+  EXPECT_EQ(loud.exit_code, 0);
   EXPECT_EQ(loud.err.find('\x1b'), std::string::npos);
   EXPECT_EQ(loud.err.find('\x07'), std::string::npos);
   EXPECT_NE(loud.err.find("Bad\xe2\x86\x90[2J\xe2\x80\xa2title"), std::string::npos) << loud.err;
   ProcessResult quiet = Xferstat(drive, {"-q", "C:\\BBS"});
-  EXPECT_EQ(quiet.exit_code, 1);
+  EXPECT_EQ(quiet.exit_code, 0);
   EXPECT_EQ(quiet.err, "");
+}
+
+// With not one listing read (the drive of the listings is gone, say) the
+// run fails, and the -o file of the last good run stays as it was.
+TEST(XferstatOutputFile, IsKeptWhenNoListingCouldBeRead) {
+  std::string drive = MakeHost([](std::map<std::string, std::string>& f) {
+    for (auto it = f.begin(); it != f.end();) it = it->first.ends_with(".DIR") ? f.erase(it) : std::next(it);
+  });
+  std::string dir = MakeTempDir();
+  ASSERT_TRUE(WriteHostFile(dir + "/top.json", "the last good ranking\n"));
+  ProcessResult r = Xferstat(drive, {"-q", "--top", "5", "-f", "json", "-o", dir + "/top.json", "C:\\BBS"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("none of the 4 listings to be read could be read; " + dir + "/top.json is left as it was"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(ReadHostFile(dir + "/top.json"), "the last good ranking\n");
 }
 
 TEST(XferstatOutputFile, ReplacesTheFileWholeAndLeavesNothingBeside) {

@@ -64,7 +64,7 @@ std::map<std::string, std::string> SmallHostFiles() {
   return fs;
 }
 
-CapturedRun RunOnHost(MemoryFileSystem& fs, const std::vector<std::string>& args) {
+CapturedRun RunOnHost(FileSystem& fs, const std::vector<std::string>& args) {
   std::vector<const char*> argv{"xferstat"};
   for (const std::string& a : args) argv.push_back(a.c_str());
   CapturedRun run;

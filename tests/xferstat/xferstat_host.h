@@ -32,8 +32,8 @@ std::map<std::string, std::string> SmallHostFiles();
 bool WriteHostFiles(const std::string& drive_dir, const std::map<std::string, std::string>& files);
 
 // Parses `args` (after the program name) and runs xferstat on the host in
-// `fs`, which is installed for the call.
-CapturedRun RunOnHost(MemoryFileSystem& fs, const std::vector<std::string>& args);
+// `fs` (a memory host, or one wrapped to fail), which is installed for the call.
+CapturedRun RunOnHost(FileSystem& fs, const std::vector<std::string>& args);
 // Runs `args` with -q on drive C:\BBS of a fresh host that `add_host` fills,
 // expects exit 0 and returns standard output.
 std::string RunQuietOn(void (*add_host)(MemoryFileSystem&), const std::vector<std::string>& args);
