@@ -82,6 +82,37 @@ std::string ExpectedReport(const std::string& name, int areas = 1) {
   return report + Totals(areas, areas * (name == "John Doe" ? 256 : 512));
 }
 
+// XFERBY.TXT that is one of the host's files (a hard link to a listing or
+// to STATUS.DAT) is never read as host data nor replaced by the report: the
+// listing is its area's error block, as a refused listing is, STATUS.DAT a
+// failure, and the host file stays whole.
+TEST(ReportOverAHostFile, IsRefusedAndTheHostFileStaysWhole) {
+  const struct {
+    const char* host_file;
+    int exit_code;
+    const char* report_holds;  // "" when no report is written
+    const char* screen_holds;
+  } cases[] = {
+      {"/c/FILES/UPLOADS.DIR", 0, "Unable to access UPLOADS.DIR!", ""},
+      {"/c/BBS/STATUS.DAT", 1, "", "Unable to access STATUS.DAT!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host_file);
+    ReportBbs bbs;
+    const std::string host_file = bbs.root + c.host_file;
+    const std::string bytes = ReadHostFile(host_file);
+    fs::create_hard_link(host_file, bbs.report);
+    ProcessResult r = RunProcess(XferbyBinary(), bbs.Options("JOHN DOE"));
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
+    EXPECT_EQ(ReadHostFile(host_file), bytes);
+    if (*c.report_holds != '\0') {
+      EXPECT_NE(ReadHostFile(bbs.report).find(c.report_holds), std::string::npos);
+    }
+    EXPECT_NE(r.out.find(c.screen_holds), std::string::npos) << r.out;
+  }
+}
+
 struct CreationCase {
   const char* name;
   std::function<void(ReportBbs&)> plant;  // what stands at XFERBY.TXT before the run
