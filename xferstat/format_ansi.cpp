@@ -17,6 +17,8 @@
 #include "report/report_text.h"
 #include "xferstat/column_text.h"
 #include "xferstat/formats.h"
+#include "xferstat/host_text.h"
+#include "platform/terminal_text.h"
 
 namespace {
 
@@ -120,17 +122,39 @@ void AppendScreenEntryLine(Text& out, const FileRow& file) {
   }
 }
 
+// To a terminal, each control byte of host text (0-31, 127) travels as
+// ESC and the byte with its high bit set (127 as 0xFF), so that it is told
+// apart from the format's own ESC [ ... m; ForTerminal then writes every
+// byte as its glyph and only the format's own sequences as they are.
+Text Marked(std::string_view cp437) {
+  Text out;
+  out.reserve(cp437.size());
+  for (unsigned char c : cp437) {
+    if (c < 0x20 || c == 0x7F) {
+      out += '\x1b';
+      out += static_cast<char>(c == 0x7F ? 0xFF : (c | 0x80));
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 class AnsiFormat : public ReportFormat {
  public:
-  explicit AnsiFormat(const FormatContext& context) : out_(*context.out) {}
+  explicit AnsiFormat(const FormatContext& context)
+      : out_(*context.out), terminal_(context.terminal), glyphs_(context.terminal_glyphs) {}
 
   void Begin(const Query& query) override {
     view_ = query.view;
     exact_report_ = query.one_uploader_report;
+    Query marked = query;
+    for (Text& key : marked.uploaders) key = Host(key);
+    for (Text& pattern : marked.patterns) pattern = Host(pattern);
     Text head;
     switch (query.view) {
       case View::Files: {
-        Text who = Uploaders(query);
+        Text who = Uploaders(marked);
         // "Files Uploaded By " and the colon after the names.
         const size_t room = kScreenColumns - 19;
         if (who.size() > room) who = who.substr(0, room - 3) + "...";
@@ -156,15 +180,21 @@ class AnsiFormat : public ReportFormat {
         break;
       case View::Dupes: AppendReportHeaderTitled(head, "Files Found More Than Once"); break;
     }
-    out_.Put(head);
+    Emit(head);
   }
 
   void AreaBegun(const AreaRef& area) override {
-    heading_ = AreaHeading(area.group, area.number, area.title);
+    heading_ = AreaHeading(area.group, area.number, Host(area.title));
     section_started_ = false;
   }
 
-  void Entry(const AreaRef&, const FileRow& file) override {
+  void Entry(const AreaRef&, const FileRow& stored) override {
+    const FileRow* row = &stored;
+    if (terminal_) {
+      marked_row_ = FileRow{Marked(stored.name), Marked(stored.description), stored.bytes, Marked(stored.uploader)};
+      row = &marked_row_;
+    }
+    const FileRow& file = *row;
     lines_.clear();
     if (!section_started_) {
       AppendHeadingBlock(lines_, heading_);
@@ -175,63 +205,63 @@ class AnsiFormat : public ReportFormat {
     } else {
       AppendScreenEntryLine(lines_, file);
     }
-    out_.Put(lines_);
+    Emit(lines_);
   }
 
   void AreaEnded(const AreaRef& area, AreaStatus status, const AreaTotals&) override {
-    Text short_name = ListingShortName(CutText(area.listing, kDosNameLimit));
+    Text short_name = Host(ListingShortName(CutText(area.listing, kDosNameLimit)));
     lines_.clear();
     if (status == AreaStatus::Missing) AppendErrorBlock(lines_, short_name);
     if (status == AreaStatus::Unreadable) AppendAlertBlock(lines_, "Unable to read " + short_name + "!");
-    out_.Put(lines_);
+    Emit(lines_);
   }
 
   void UploaderRanked(const UploaderRow& row) override {
     lines_.clear();
     marked_ = marked_ || TrailingBlanks(row.uploader) > 0;
-    Line(lines_, Row({Num(row.rank, 4), Key(row.uploader, kHandleRoom), Num(row.files, 6), Num(row.bytes, 11),
+    Line(lines_, Row({Num(row.rank, 4), Key(Host(row.uploader), kHandleRoom), Num(row.files, 6), Num(row.bytes, 11),
                       Num(row.areas, 5)},
                      1));
-    out_.Put(lines_);
+    Emit(lines_);
   }
 
   void AreaListed(const AreaRow& row) override {
     lines_.clear();
-    Line(lines_, Row({Num(row.area.group, 3), Num(row.area.number, 5), {kLabelColour, row.area.title, kAreaTitleWidth},
+    Line(lines_, Row({Num(row.area.group, 3), Num(row.area.number, 5), {kLabelColour, Host(row.area.title), kAreaTitleWidth},
                       {kDescriptionColour, AreaStatusName(row.status), 10}, Num(row.entries, 7), Num(row.files, 6),
                       Num(row.bytes, 11), Num(row.uploaders, 5)},
                      2));
-    out_.Put(lines_);
+    Emit(lines_);
   }
 
   void DupeFound(const DupeGroup& dupe) override {
     lines_.clear();
     Line(lines_, "");
-    Line(lines_, kLabelColour + dupe.name);
+    Line(lines_, kLabelColour + Host(dupe.name));
     for (const DupePlace& p : dupe.places) {
       marked_ = marked_ || TrailingBlanks(p.uploader) > 0;
       // The name keeps its room; the heading gives up what a long one needs.
-      Cell key = Key(p.uploader, kDupeUploaderWidth);
+      Cell key = Key(Host(p.uploader), kDupeUploaderWidth);
       const size_t key_columns = std::max(key.width, key.text.size() + key.mark_columns);
       const size_t heading = kScreenColumns - 2 - 1 - key_columns - 1 - 7;
-      Line(lines_, "  " + Row({{kDescriptionColour, AreaHeading(p.area.group, p.area.number, p.area.title).substr(0, heading),
+      Line(lines_, "  " + Row({{kDescriptionColour, AreaHeading(p.area.group, p.area.number, Host(p.area.title)).substr(0, heading),
                                 heading},
                                key, Num(p.bytes, 7)},
                               0));
     }
-    out_.Put(lines_);
+    Emit(lines_);
   }
 
   // After the rows: each area's heading and the report's own message for
   // its listing, as the files view words it.
   void ProblemArea(const AreaRef& area, AreaStatus status) override {
-    const Text short_name = ListingShortName(CutText(area.listing, kDosNameLimit));
+    const Text short_name = Host(ListingShortName(CutText(area.listing, kDosNameLimit)));
     lines_.clear();
     Line(lines_, "");
-    Line(lines_, kLabelColour + AreaHeading(area.group, area.number, area.title).substr(0, kScreenColumns));
+    Line(lines_, kLabelColour + AreaHeading(area.group, area.number, Host(area.title)).substr(0, kScreenColumns));
     Line(lines_, kAlertColour + Text(status == AreaStatus::Missing ? "Unable to access " : "Unable to read ") +
                      short_name.substr(0, kScreenColumns - 17) + "!");
-    out_.Put(lines_);
+    Emit(lines_);
   }
 
   void End(const Summary& summary) override {
@@ -240,7 +270,7 @@ class AnsiFormat : public ReportFormat {
       Line(tail, "");
       Line(tail, kLabelColour + Text("No file name occurs more than once."));
       Line(tail, "");
-      out_.Put(tail);
+      Emit(tail);
       return;
     }
     AppendTotalsBlock(tail, summary.total_files, summary.total_bytes);
@@ -248,12 +278,51 @@ class AnsiFormat : public ReportFormat {
       Line(tail, kLabelColour + Text(kMarkedBlank) + kLabelColour + " (a blank on red) is a blank at the end of a name.");
       Line(tail, "");
     }
-    out_.Put(tail);
+    Emit(tail);
   }
 
  private:
   static constexpr size_t kAreaTitleWidth = 25;
   static constexpr size_t kDupeUploaderWidth = 30;
+
+  // Host text as it goes into a line: as stored, or marked for a terminal.
+  Text Host(std::string_view cp437) const { return terminal_ ? Marked(cp437) : Text(cp437); }
+
+  // The bytes as they are; to a terminal, every byte but the format's own
+  // ESC [ ... m, CR and LF as its glyph (a marked control byte as the
+  // glyph of that byte).
+  void Emit(std::string_view bytes) {
+    if (!terminal_) {
+      out_.Put(bytes);
+      return;
+    }
+    shown_.clear();
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(bytes[i]);
+      if (c == '\r' || c == '\n') {
+        shown_ += static_cast<char>(c);
+        continue;
+      }
+      if (c == 0x1B && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+        size_t end = i + 2;
+        while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+        shown_.append(bytes.substr(i, end + 1 - i));
+        i = end;
+        continue;
+      }
+      char glyph = static_cast<char>(c);
+      if (c == 0x1B && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) >= 0x80) {
+        const unsigned char marked = static_cast<unsigned char>(bytes[++i]);
+        glyph = static_cast<char>(marked == 0xFF ? 0x7F : (marked & 0x1F));
+      }
+      const std::string_view one(&glyph, 1);
+      if (glyphs_ != nullptr)
+        AppendGlyphsIn(shown_, one, *glyphs_);
+      else
+        AppendHostText(shown_, one);
+    }
+    out_.Put(shown_);
+  }
 
   static void Columns(Text& out, const Text& heads, const Text& dashes) {
     Line(out, "");
@@ -262,6 +331,10 @@ class AnsiFormat : public ReportFormat {
   }
 
   OutputStream& out_;
+  bool terminal_ = false;
+  const GlyphEncoding* glyphs_ = nullptr;  // a terminal whose locale is not UTF-8
+  FileRow marked_row_;
+  std::string shown_;
   View view_ = View::Files;
   bool exact_report_ = false;
   bool marked_ = false;  // a trailing blank was shown

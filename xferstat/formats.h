@@ -21,6 +21,9 @@ struct FormatContext {
   // Only text uses it: the columns of a line, one more than it fills
   // (0: no limit, one record a line).
   int width = 80;
+  // Only ansi uses it: the bytes go to a terminal, so that host text is
+  // shown as its glyphs and only the format's own colours are sequences.
+  bool terminal = false;
 };
 
 using FormatFactory = std::unique_ptr<ReportFormat> (*)(const FormatContext& context);

@@ -387,7 +387,8 @@ int RunXferstat(const Options& o, OutputStream* capture) {
                    to_file ? static_cast<void*>(&file) : static_cast<void*>(shares_terminal));
   OutputStream& out = capture != nullptr ? *capture : own;
   FormatContext context{&out, ColourWanted(o, output.standard_output), TerminalGlyphsWanted(output.standard_output, capture),
-                        TextWidth(o, to_file || capture != nullptr)};
+                        TextWidth(o, to_file || capture != nullptr),
+                        capture == nullptr && output.standard_output && StandardOutputIsTerminal()};
   std::unique_ptr<ReportFormat> format = MakeFormat(o.format, context);
   std::unique_ptr<ViewObserver> view = MakeView(o, *format);
   RunObserver observer(*view, format.get(), query, o.quiet, progress, &out, header);

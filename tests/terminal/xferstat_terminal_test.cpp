@@ -103,6 +103,26 @@ TEST(XferstatProgress, IsGoneBeforeTheReportReachesTheTerminal) {
   EXPECT_EQ(raw.find("Reading ", report), std::string::npos) << "the progress line was drawn into the report";
 }
 
+// -f ansi on a terminal: a window title typed into a description reaches
+// the screen as glyphs (ESC as U+2190), never as a sequence; the colours do.
+TEST(XferstatAnsi, HostSequencesReachTheTerminalAsGlyphs) {
+  std::string root = MakeTempDir();
+  StatusFixture status{"C:\\BBS\\", "C:\\BBS\\", "C:\\BBS\\DATA\\", 0};
+  WriteHostFile(root + "/c/BBS/STATUS.DAT", StatusRecordBytes(status));
+  WriteHostFile(root + "/c/BBS/DATA/FBOARDS.DAT", AreaListBytes({{"Up", "UPLOADS", "C:\\BBS\\DATA\\"}}));
+  WriteHostFile(root + "/c/BBS/DATA/UPLOADS.DIR",
+                ListingBytes({{"A.ZIP", "\x1b]0;owned\x07 \x1b[2J", 2, "JOHN DOE"}}));
+  TerminalSession t;
+  ASSERT_TRUE(t.Start(XferstatBinary(), {"-q", "-f", "ansi", "-u", "JOHN DOE", "C:\\BBS"},
+                      {{"XFERBY_DRIVE_C", root + "/c"}}, root));
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_EQ(t.RawOutput().find("\x1b]0;owned"), std::string::npos) << t.RawOutput();
+  EXPECT_EQ(t.RawOutput().find("\x1b[2J"), std::string::npos) << t.RawOutput();
+  EXPECT_NE(t.RawOutput().find("\x1b[1;36m"), std::string::npos) << "the report's colours are gone";
+  EXPECT_NE(t.ScreenText().find("\xe2\x86\x90]0;owned\xe2\x80\xa2 \xe2\x86\x90[2J"), std::string::npos) << t.ScreenText();
+}
+
 // Standard output on a pipe (a pager, `| less`) may be drawn on the same
 // terminal as standard error: no progress line is drawn there at all.
 TEST(XferstatProgress, IsNotDrawnWhenStandardOutputIsAPipe) {
