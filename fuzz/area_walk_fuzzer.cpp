@@ -13,6 +13,7 @@
 #include "dos/file_system.h"
 #include "fuzz/fuzz_harness.h"
 #include "fuzz/fuzz_inputs.h"
+#include "tests/support/forwarding_file_system.h"
 #include "host/status_record.h"
 #include "tools/fixture_writer.h"
 
@@ -37,10 +38,10 @@ bool Contains(const std::string& haystack, const std::string& needle) {
 // Hands out the input's listings to the .DIR names the walk opens, and
 // checks that nothing of the host's is ever opened for writing and nothing
 // but the report is ever created or written.
-class HostFiles : public FileSystem {
+class HostFiles : public ForwardingFileSystem {
  public:
   HostFiles(MemoryFileSystem& inner, const std::vector<std::string>& listings)
-      : inner_(inner), listings_(listings) {}
+      : ForwardingFileSystem(inner), inner_(inner), listings_(listings) {}
 
   // The host's files and the bytes each had before the run.
   std::map<std::string, std::string> host_files;
@@ -59,17 +60,10 @@ class HostFiles : public FileSystem {
     report_handle_ = *handle;
     return err;
   }
-  int Publish(int handle) override { return inner_.Publish(handle); }
-  int Read(int handle, uint8_t* buffer, size_t want, size_t* got) override {
-    return inner_.Read(handle, buffer, want, got);
-  }
   int Write(int handle, const uint8_t* data, size_t size) override {
     FUZZ_CHECK(handle == report_handle_);
     return inner_.Write(handle, data, size);
   }
-  int Size(int handle, int64_t* size) override { return inner_.Size(handle, size); }
-  int Seek(int handle, int64_t offset) override { return inner_.Seek(handle, offset); }
-  int Close(int handle) override { return inner_.Close(handle); }
 
  private:
   MemoryFileSystem& inner_;

@@ -20,11 +20,12 @@
 #include "dos/file_system.h"
 #include "fuzz/fuzz_harness.h"
 #include "fuzz/fuzz_inputs.h"
+#include "tests/support/forwarding_file_system.h"
 #include "tests/xferstat/csv_reader.h"
 #include "text/text_helpers.h"
 #include "tools/fixture_writer.h"
 #include "xferstat/argument_text.h"
-#include "xferstat/html_check.h"
+#include "tests/support/html_check.h"
 #include "xferstat/options.h"
 #include "xferstat/output_stream.h"
 #include "xferstat/run.h"
@@ -41,9 +42,10 @@ bool IsDirName(const std::string& name) {
 
 // Gives each new .DIR name the walk opens the next of the input's
 // listings; nothing may be opened but for reading, nor created.
-class Listings : public FileSystem {
+class Listings : public ForwardingFileSystem {
  public:
-  Listings(MemoryFileSystem& inner, const std::vector<std::string>& listings) : inner_(inner), listings_(listings) {}
+  Listings(MemoryFileSystem& inner, const std::vector<std::string>& listings)
+      : ForwardingFileSystem(inner), inner_(inner), listings_(listings) {}
   int Open(const std::string& dos_name, FileAccess access, int* handle) override {
     FUZZ_CHECK(access == FileAccess::Read);
     if (!inner_.HasFile(dos_name) && IsDirName(dos_name) && next_ < listings_.size())
@@ -58,16 +60,10 @@ class Listings : public FileSystem {
     FUZZ_CHECK(false);
     return EPERM;
   }
-  int Read(int handle, uint8_t* buffer, size_t want, size_t* got) override {
-    return inner_.Read(handle, buffer, want, got);
-  }
   int Write(int, const uint8_t*, size_t) override {
     FUZZ_CHECK(false);
     return EPERM;
   }
-  int Size(int handle, int64_t* size) override { return inner_.Size(handle, size); }
-  int Seek(int handle, int64_t offset) override { return inner_.Seek(handle, offset); }
-  int Close(int handle) override { return inner_.Close(handle); }
 
  private:
   MemoryFileSystem& inner_;

@@ -7,7 +7,7 @@
 #include "console/console.h"
 #include "dos/file_system.h"
 #include "terminal/screen.h"
-#include "tests/platform/recording_file_system.h"
+#include "tests/support/recording_file_system.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/test_console.h"
 #include "tools/fixture_writer.h"

@@ -20,7 +20,7 @@
 #include "tests/browser/page_visit.h"
 #include "tests/support/process_runner.h"
 #include "tools/fixture_writer.h"
-#include "xferstat/html_check.h"
+#include "tests/support/html_check.h"
 
 namespace {
 

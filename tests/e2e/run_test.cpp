@@ -32,38 +32,28 @@ bool ScreenHas(const std::string& screen, const std::string& needle) {
   return screen.find(needle) != std::string::npos;
 }
 
-TEST(WholeRun, HandlePathWritesTheReportAndLeavesABlankScreen) {
-  Bbs bbs;
-  bbs.Write();
-  ProcessResult r = bbs.Run("H\nJOHN DOE\n");
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(bbs.Report(), JohnDoeReport());
-}
-
-TEST(WholeRun, HandleTypedInLowerCaseIsFound) {
-  Bbs bbs;
-  bbs.Write();
-  ProcessResult r = bbs.Run("h\njohn doe\n");
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(bbs.Report(), JohnDoeReport());
-}
-
-TEST(WholeRun, EntryBeginningWithABlankIsAskedAgain) {
-  Bbs bbs;
-  bbs.Write();
-  ProcessResult r = bbs.Run("H\n JOHN DOE\nJOHN DOE \n\nJOHN DOE\n");
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(bbs.Report(), JohnDoeReport());
-}
-
-TEST(WholeRun, NumberPathFindsAMixedCaseStoredHandle) {
-  Bbs bbs;
-  bbs.Write();
-  ProcessResult r = bbs.Run("N\n5\n");
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(bbs.Report(), JohnDoeReport());
+// Every way to name John Doe gives his report and leaves a blank screen.
+TEST(WholeRun, EachWayToNameTheUploaderWritesHisReport) {
+  struct Case {
+    const char* what;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"by handle", "H\nJOHN DOE\n"},
+      {"by handle typed in lower case", "h\njohn doe\n"},
+      {"by handle after entries with a blank at either end and an empty one, each asked again",
+       "H\n JOHN DOE\nJOHN DOE \n\nJOHN DOE\n"},
+      {"by the number of a mixed-case stored handle", "N\n5\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bbs bbs;
+    bbs.Write();
+    ProcessResult r = bbs.Run(c.keys);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(bbs.Report(), JohnDoeReport());
+  }
 }
 
 TEST(WholeRun, MissingUserListOnTheNumberPathIsReported) {

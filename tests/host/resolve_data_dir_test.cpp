@@ -15,7 +15,7 @@
 #include "dos/dos_files.h"
 #include "dos/file_system.h"
 #include "host/status_file.h"
-#include "tests/platform/recording_file_system.h"
+#include "tests/support/recording_file_system.h"
 #include "tests/support/fault_file_system.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/process_runner.h"

@@ -12,7 +12,7 @@
 #include "dos/dos_files.h"
 #include "dos/file_system.h"
 #include "terminal/screen.h"
-#include "tests/platform/recording_file_system.h"
+#include "tests/support/recording_file_system.h"
 #include "tests/support/fault_file_system.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/test_console.h"

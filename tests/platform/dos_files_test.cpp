@@ -11,7 +11,7 @@
 
 #include "console/run_end.h"
 #include "dos/file_system.h"
-#include "tests/platform/recording_file_system.h"
+#include "tests/support/recording_file_system.h"
 #include "tests/support/fault_file_system.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/process_runner.h"

@@ -14,6 +14,7 @@
 #include "dos/file_system.h"
 #include "host/status_record.h"
 #include "tests/support/fault_file_system.h"
+#include "tests/support/recording_file_system.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/test_console.h"
 #include "tools/fixture_writer.h"
@@ -24,27 +25,15 @@ inline std::string UpperAscii(std::string s) {
   return s;
 }
 
-// Sits on top of the fault seam. Records the name, access and open-mode
-// byte of every open and create; appends bytes to a file, or cuts it, right
+// Sits on top of the fault seam and records every open and create as
+// RecordingFileSystem does; appends bytes to a file, or cuts it, right
 // after the first read of it has returned.
-class HostProbe : public FileSystem {
+class HostProbe : public RecordingFileSystem {
  public:
-  struct OpenRecord {
-    std::string name;
-    FileAccess access;
-    uint8_t file_mode;
-    bool created;
-  };
+  using OpenRecord = RecordedOpen;
 
-  HostProbe(FileSystem& inner, MemoryFileSystem& memory) : inner_(inner), memory_(memory) {}
+  HostProbe(FileSystem& below, MemoryFileSystem& memory) : RecordingFileSystem(below), memory_(memory) {}
 
-  const std::vector<OpenRecord>& Opens() const { return opens_; }
-  std::vector<std::string> OpenedNames() const {
-    std::vector<std::string> names;
-    for (const OpenRecord& o : opens_)
-      if (!o.created) names.push_back(o.name);
-    return names;
-  }
   void AppendAfterFirstRead(const std::string& dos_name, const std::string& bytes) {
     appends_.push_back(Append{UpperAscii(dos_name), bytes, std::string::npos, false});
   }
@@ -53,18 +42,12 @@ class HostProbe : public FileSystem {
   }
 
   int Open(const std::string& dos_name, FileAccess access, int* handle) override {
-    opens_.push_back(OpenRecord{dos_name, access, FileMode, false});
-    int err = inner_.Open(dos_name, access, handle);
+    int err = RecordingFileSystem::Open(dos_name, access, handle);
     if (err == 0) names_[*handle] = UpperAscii(dos_name);
     return err;
   }
-  int Create(const std::string& dos_name, int* handle) override {
-    opens_.push_back(OpenRecord{dos_name, FileAccess::Write, FileMode, true});
-    return inner_.Create(dos_name, handle);
-  }
-  int Publish(int handle) override { return inner_.Publish(handle); }
   int Read(int handle, uint8_t* buffer, size_t want, size_t* got) override {
-    int err = inner_.Read(handle, buffer, want, got);
+    int err = RecordingFileSystem::Read(handle, buffer, want, got);
     for (Append& a : appends_) {
       if (a.done || names_[handle] != a.name) continue;
       memory_.AddFile(a.name, memory_.FileBytes(a.name).substr(0, a.cut_to) + a.bytes);
@@ -72,10 +55,6 @@ class HostProbe : public FileSystem {
     }
     return err;
   }
-  int Write(int handle, const uint8_t* data, size_t size) override { return inner_.Write(handle, data, size); }
-  int Size(int handle, int64_t* size) override { return inner_.Size(handle, size); }
-  int Seek(int handle, int64_t offset) override { return inner_.Seek(handle, offset); }
-  int Close(int handle) override { return inner_.Close(handle); }
 
  private:
   struct Append {
@@ -84,9 +63,7 @@ class HostProbe : public FileSystem {
     size_t cut_to;  // the size the file is cut to first (npos: not cut)
     bool done;
   };
-  FileSystem& inner_;
   MemoryFileSystem& memory_;
-  std::vector<OpenRecord> opens_;
   std::vector<Append> appends_;
   std::map<int, std::string> names_;
 };

@@ -35,47 +35,47 @@ int FaultFileSystem::Check(FileOp op, const std::string& name) {
 
 int FaultFileSystem::Open(const std::string& dos_name, FileAccess access, int* handle) {
   if (int err = Check(FileOp::Open, dos_name)) return err;
-  int err = inner_.Open(dos_name, access, handle);
+  int err = below().Open(dos_name, access, handle);
   if (err == 0) names_[*handle] = dos_name;
   return err;
 }
 
 int FaultFileSystem::Create(const std::string& dos_name, int* handle) {
   if (int err = Check(FileOp::Create, dos_name)) return err;
-  int err = inner_.Create(dos_name, handle);
+  int err = below().Create(dos_name, handle);
   if (err == 0) names_[*handle] = dos_name;
   return err;
 }
 
 int FaultFileSystem::Publish(int handle) {
   if (int err = Check(FileOp::Publish, names_[handle])) return err;
-  return inner_.Publish(handle);
+  return below().Publish(handle);
 }
 
 int FaultFileSystem::Read(int handle, uint8_t* buffer, size_t want, size_t* got) {
   *got = 0;
   if (int err = Check(FileOp::Read, names_[handle])) return err;
-  return inner_.Read(handle, buffer, want, got);
+  return below().Read(handle, buffer, want, got);
 }
 
 int FaultFileSystem::Write(int handle, const uint8_t* data, size_t size) {
   if (int err = Check(FileOp::Write, names_[handle])) return err;
-  return inner_.Write(handle, data, size);
+  return below().Write(handle, data, size);
 }
 
 int FaultFileSystem::Size(int handle, int64_t* size) {
   if (int err = Check(FileOp::Size, names_[handle])) return err;
-  return inner_.Size(handle, size);
+  return below().Size(handle, size);
 }
 
 int FaultFileSystem::Seek(int handle, int64_t offset) {
   if (int err = Check(FileOp::Seek, names_[handle])) return err;
-  return inner_.Seek(handle, offset);
+  return below().Seek(handle, offset);
 }
 
 int FaultFileSystem::Close(int handle) {
   std::string name = names_[handle];
-  int err = inner_.Close(handle);  // the handle is released either way
+  int err = below().Close(handle);  // the handle is released either way
   names_.erase(handle);
   if (int fault = Check(FileOp::Close, name)) return fault;
   return err;

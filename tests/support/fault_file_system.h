@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dos/file_system.h"
+#include "tests/support/forwarding_file_system.h"
 
 enum class FileOp { Open, Create, Read, Write, Size, Seek, Close, Publish };
 
@@ -19,9 +20,9 @@ struct FaultRule {
   int error = 5;            // errno to fail with (EIO by default)
 };
 
-class FaultFileSystem : public FileSystem {
+class FaultFileSystem : public ForwardingFileSystem {
  public:
-  explicit FaultFileSystem(FileSystem& inner) : inner_(inner) {}
+  explicit FaultFileSystem(FileSystem& below) : ForwardingFileSystem(below) {}
   void AddRule(const FaultRule& rule) { rules_.push_back(State{rule, 0}); }
   // How many calls of `op` were made on files ending with `suffix`.
   int Calls(FileOp op, const std::string& suffix) const;
@@ -45,7 +46,6 @@ class FaultFileSystem : public FileSystem {
     std::string name;
   };
   int Check(FileOp op, const std::string& name);
-  FileSystem& inner_;
   std::vector<State> rules_;
   std::vector<Call> calls_;
   std::map<int, std::string> names_;

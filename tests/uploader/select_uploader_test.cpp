@@ -12,6 +12,7 @@
 #include "dos/file_system.h"
 #include "terminal/screen.h"
 #include "tests/support/fault_file_system.h"
+#include "tests/support/forwarding_file_system.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/test_console.h"
 #include "tools/fixture_writer.h"
@@ -30,44 +31,44 @@ struct FileCall {
 
 // Records every call on its way to the file system below, and lets a test
 // act just before a size query (another program adding users).
-class CallLog : public FileSystem {
+class CallLog : public ForwardingFileSystem {
  public:
-  explicit CallLog(FileSystem& inner) : inner_(inner) {}
+  explicit CallLog(FileSystem& below) : ForwardingFileSystem(below) {}
   std::vector<FileCall> calls;
   std::function<void(int)> before_size;  // gets the number of earlier size queries
 
   int Open(const std::string& dos_name, FileAccess access, int* handle) override {
     Log(FileOp::Open);
-    return inner_.Open(dos_name, access, handle);
+    return ForwardingFileSystem::Open(dos_name, access, handle);
   }
   int Create(const std::string& dos_name, int* handle) override {
     Log(FileOp::Create);
-    return inner_.Create(dos_name, handle);
+    return ForwardingFileSystem::Create(dos_name, handle);
   }
   int Publish(int handle) override {
     Log(FileOp::Publish);
-    return inner_.Publish(handle);
+    return ForwardingFileSystem::Publish(handle);
   }
   int Read(int handle, uint8_t* buffer, size_t want, size_t* got) override {
     Log(FileOp::Read);
-    return inner_.Read(handle, buffer, want, got);
+    return ForwardingFileSystem::Read(handle, buffer, want, got);
   }
   int Write(int handle, const uint8_t* data, size_t size) override {
     Log(FileOp::Write);
-    return inner_.Write(handle, data, size);
+    return ForwardingFileSystem::Write(handle, data, size);
   }
   int Size(int handle, int64_t* size) override {
     if (before_size) before_size(sizes_++);
     Log(FileOp::Size);
-    return inner_.Size(handle, size);
+    return ForwardingFileSystem::Size(handle, size);
   }
   int Seek(int handle, int64_t offset) override {
     Log(FileOp::Seek, offset);
-    return inner_.Seek(handle, offset);
+    return ForwardingFileSystem::Seek(handle, offset);
   }
   int Close(int handle) override {
     Log(FileOp::Close);
-    return inner_.Close(handle);
+    return ForwardingFileSystem::Close(handle);
   }
 
   std::vector<int64_t> SeekOffsets() const {
@@ -79,7 +80,6 @@ class CallLog : public FileSystem {
 
  private:
   void Log(FileOp op, int64_t offset = -1) { calls.push_back(FileCall{op, FileMode, offset}); }
-  FileSystem& inner_;
   int sizes_ = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "xferstat/html_check.h"
+#include "tests/support/html_check.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "xferstat/formats.h"
-#include "xferstat/html_check.h"
+#include "tests/support/html_check.h"
 
 namespace {
 
