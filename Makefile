@@ -43,7 +43,8 @@ run: configure
 	@"$$BUILD/make_demo_bbs" "$$DEMO"
 	@cd "$$DEMO" && XFERBY_DRIVE_C="$$PWD/c" ../xferby 'C:\BBS'; code=$$?; \
 	if [ $$code -eq 0 ]; then \
-	  echo "The report is $$DEMO/XFERBY.TXT; look at it with:  cat $$DEMO/XFERBY.TXT"; \
+	  echo "The report is $$DEMO/XFERBY.TXT (code page 437 with ANSI colours); look at it with:"; \
+	  echo "  iconv -f CP437 -t UTF-8 $$DEMO/XFERBY.TXT | less -R"; \
 	else \
 	  echo "xferby ended with exit code $$code (see Exit codes in README.md)."; \
 	fi; exit $$code
@@ -69,6 +70,18 @@ export PREFIX DESTDIR
 install: configure
 	@cmake --build "$$BUILD" -j$(JOBS) --target xferby xferstat
 	@cmake --install "$$BUILD" --prefix "$$PREFIX" --strip
+
+# The Debian package of both programs, made by CPack from the install rules
+# (packaging/ holds its own files), in PACKAGE_DIR (default
+# <build>/package); the last line names it.
+PACKAGE_DIR ?=
+export PACKAGE_DIR
+package: configure
+	@cmake --build "$$BUILD" -j$(JOBS) --target xferby xferstat
+	@dir=$${PACKAGE_DIR:-$$BUILD/package}; mkdir -p "$$dir" && dir=$$(cd "$$dir" && pwd) && \
+	rm -f "$$dir"/*.deb && \
+	(cd "$$BUILD" && cpack -G DEB -B "$$dir") >"$$dir/cpack.log" 2>&1 || { cat "$$dir/cpack.log"; exit 1; }; \
+	for deb in "$$dir"/*.deb; do echo "The package is $$deb; install it with: dpkg -i $$deb"; done
 
 # The pictures in doc/images/, made anew from the demo host by the
 # project's own programs (tools/docs-images.sh says how).
