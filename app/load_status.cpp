@@ -4,12 +4,14 @@
 #include "console/read_failure.h"
 #include "console/run_end.h"
 
-void LoadStatusFile(const Text& dir, StatusRecord& status) {
+void LoadStatusFile(const Text& dir, StatusRecord& status, const std::string& hint) {
   StatusReadResult r = ReadStatusFile(dir, status);
   FileStep step = FileStep::Open;
   switch (r.end) {
     case StatusReadEnd::Read: return;
-    case StatusReadEnd::OpenFailed: ConsoleWriteLine("\a\a\aUnable to access STATUS.DAT!"); break;
+    case StatusReadEnd::OpenFailed:
+      ConsoleWriteLine("\a\a\aUnable to access STATUS.DAT!");
+      EndRunOnReportedFailure(step, r.file_name, r.dos_error, r.sys_errno, hint);
     case StatusReadEnd::ReadFailed:
     case StatusReadEnd::ReadAndCloseFailed:
       EndRunOnFailedRead("STATUS.DAT", r.end == StatusReadEnd::ReadAndCloseFailed, r.file_name, r.dos_error,

@@ -5,5 +5,6 @@
 #include "host/status_file.h"
 
 // Reads the record from `dir` + "\\STATUS.DAT"; every failure is shown and
-// ends the run.
-void LoadStatusFile(const Text& dir, StatusRecord& status);
+// ends the run. A failed open ends with `hint`, when not empty, on a line
+// after the failure's.
+void LoadStatusFile(const Text& dir, StatusRecord& status, const std::string& hint = "");

@@ -1,6 +1,8 @@
 #include "app/run_sequence.h"
 
+#include "app/argument_hint.h"
 #include "app/load_status.h"
+#include "app/report_summary.h"
 #include "app/upload_report.h"
 #include "console/console.h"
 #include "console/keyboard.h"
@@ -8,6 +10,7 @@
 #include "console/screen_layout.h"
 #include "dos/dos_path.h"
 #include "report/program_identity.h"
+#include "terminal/console_face.h"
 #include "uploader/select_uploader.h"
 
 void StartUp(int argc, char** argv, Text& status_dir, StatusRecord& status) {
@@ -18,7 +21,7 @@ void StartUp(int argc, char** argv, Text& status_dir, StatusRecord& status) {
   status_dir = CutText(UpperCase(argv[0]), kTextLimit);
   SetCommandLineDirectory(status_dir);
   GuardUploadReport();
-  LoadStatusFile(status_dir, status);
+  LoadStatusFile(status_dir, status, ArgumentHint(argv[0]));
 }
 
 void ShowUsage() {
@@ -42,9 +45,14 @@ void RunXferby(int argc, char** argv) {
   Text user_list_dir = ResolveDataDir(status, "USER.LST");
   Text uploader_name;
   SelectUploader(uploader_name, user_list_dir);
-  BuildUploadReport(uploader_name, status);
+  ReportTotals totals = BuildUploadReport(uploader_name, status);
   // Back to the command prompt: the normal cursor on a blank white-on-black screen.
   ShowCursor();
   SetTextArea(0, 15, 1, 1, 80, 25, true);
+  // On a terminal that blank screen says nothing: one line says what was
+  // written. A script has the screen's text.
+  if (CurrentFace().OnTerminal())
+    EndRunWithMessage(kExitFinished, ReportSummaryLine(HostPathInCurrentDirectory("XFERBY.TXT"), uploader_name,
+                                                       totals.files, totals.bytes));
   EndRun(kExitFinished);
 }

@@ -85,7 +85,7 @@ class UploadReport : public ListingReport {
 
 void GuardUploadReport() { GuardTextFileName(kReportName); }
 
-void BuildUploadReport(const Text& uploader_name, const StatusRecord& status) {
+ReportTotals BuildUploadReport(const Text& uploader_name, const StatusRecord& status) {
   ReportTotals totals;
   TextFile report;
   UploadReport observer(uploader_name, report, totals);
@@ -96,4 +96,5 @@ void BuildUploadReport(const Text& uploader_name, const StatusRecord& status) {
   if (int err = CloseTextFile(report))
     Fail("Unable to close XFERBY.TXT", FileStep::Close, report.name, err, report.last_errno);
   ConsoleDelay(kReportPauseMs);
+  return totals;
 }

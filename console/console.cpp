@@ -144,8 +144,11 @@ void ConsoleWaitForKey() {
   for (;;) {
     ConsoleCheckBreak();
     if (CurrentFace().KeyWaiting()) return;
-    // No key can ever come: the same as a break.
-    if (!CurrentFace().WaitForKey()) ActOnBreak();
+    // No key can ever come: the screen ends as on a break.
+    if (!CurrentFace().WaitForKey()) {
+      WriteRaw("^C\r\n");
+      End(kConsoleInputEnded);
+    }
   }
 }
 

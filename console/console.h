@@ -12,9 +12,11 @@
 // terminals, scripted otherwise) and installs the signal handlers.
 void StartConsole();
 
-// What ends the run on a break (`termination_signal` 0) or a termination
-// signal: the run's own end, handed in before the console starts, which
-// decides the exit code. It must not return.
+// What ends the run on a break (`termination_signal` 0), on input that
+// ended at a prompt (kConsoleInputEnded) or on a termination signal: the
+// run's own end, handed in before the console starts, which decides the
+// exit code. It must not return.
+constexpr int kConsoleInputEnded = -1;
 using ConsoleEnd = void (*)(int termination_signal);
 void SetConsoleEnd(ConsoleEnd end);
 

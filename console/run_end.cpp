@@ -58,7 +58,8 @@ bool WriteFailureWins(int exit_code) {
 // end when it outranks the end asked for. `message` (none when empty) is
 // made only when the process really ends: it may look at the host's
 // directories, which an in-process end has no use for.
-[[noreturn]] void End(int exit_code, bool outranked, const std::function<std::string()>& message) {
+[[noreturn]] void End(int exit_code, bool outranked, const std::function<std::string()>& message,
+                      const std::string& hint = "") {
   std::vector<std::string> messages;
   std::string name;
   int sys_errno = 0;
@@ -75,6 +76,7 @@ bool WriteFailureWins(int exit_code) {
     std::abort();  // a hook must not return
   }
   if (std::string first = message ? message() : ""; !first.empty()) messages.insert(messages.begin(), first);
+  if (!hint.empty()) messages.push_back(hint);
   Finish(exit_code, outranked, messages);
 }
 
@@ -96,11 +98,16 @@ void NoteStandardOutputAtStart() {
 void EndRun(int exit_code) { End(exit_code, WriteFailureWins(exit_code), nullptr); }
 
 void EndRunOnBreakOrSignal(int termination_signal) {
+  // Standard error (what a cron mail shows) says why the input's end ended it.
+  if (termination_signal == kConsoleInputEnded)
+    EndRunWithMessage(kExitBreak, "input ended at a prompt, before the dialog was answered; give every key it "
+                                  "asks for, as in: printf 'H\\nJOHN DOE\\n' | xferby 'C:\\BBS'");
   EndRun(termination_signal == 0 ? kExitBreak : 128 + termination_signal);
 }
 
-void EndRunOnReportedFailure(FileStep step, const std::string& dos_name, int dos_error, int sys_errno) {
-  End(kExitReportedFailure, true, [&] { return FileFailureMessage(step, dos_name, dos_error, sys_errno); });
+void EndRunOnReportedFailure(FileStep step, const std::string& dos_name, int dos_error, int sys_errno,
+                             const std::string& hint) {
+  End(kExitReportedFailure, true, [&] { return FileFailureMessage(step, dos_name, dos_error, sys_errno); }, hint);
 }
 
 void EndRunWithMessage(int exit_code, const std::string& message) {

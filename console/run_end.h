@@ -24,14 +24,16 @@ void NoteStandardOutputAtStart();
 int WriteInformationText(const std::string& text);
 
 [[noreturn]] void EndRun(int exit_code);
-// The console's end (console.h): a break ends with kExitBreak, a
+// The console's end (console.h): a break ends with kExitBreak, input that
+// ended at a prompt too, with a line on standard error that says so, a
 // termination signal n with 128 + n.
 [[noreturn]] void EndRunOnBreakOrSignal(int termination_signal);
 // Ends a failure the screen has just reported, with kExitReportedFailure;
 // after the screen's text, one line on standard error gives the host path
 // tried and the reason (see FileFailureMessage).
+// A `hint` that is not empty is a line of its own after it.
 [[noreturn]] void EndRunOnReportedFailure(FileStep step, const std::string& dos_name, int dos_error,
-                                          int sys_errno);
+                                          int sys_errno, const std::string& hint = "");
 // Ends with `exit_code` and, after the screen's text, `message` as one
 // line on standard error.
 [[noreturn]] void EndRunWithMessage(int exit_code, const std::string& message);

@@ -28,6 +28,8 @@ class ConsoleFace {
   // Prints the screen's text at the end of the run, after Restore.
   // Returns 0, or the errno of a write that failed (the text is lost).
   virtual int ShowFinalText(const Screen& screen) = 0;
+  // Whether the run is shown on a terminal (the terminal and line faces).
+  virtual bool OnTerminal() const { return false; }
 };
 
 // The face of this run; chosen once at start (see StartConsole).

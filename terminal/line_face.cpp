@@ -77,6 +77,8 @@ class LineFace : public ConsoleFace {
     ::tcflush(STDIN_FILENO, TCIFLUSH);  // typed-ahead keys do not reach the shell
   }
 
+  bool OnTerminal() const override { return true; }
+
   // What the terminal has not been shown yet; the whole text as well when
   // standard output is not the terminal.
   int ShowFinalText(const Screen& screen) override {

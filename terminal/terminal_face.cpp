@@ -260,6 +260,8 @@ class TerminalFace : public ConsoleFace {
     ::tcflush(in_fd_, TCIFLUSH);  // typed-ahead keys do not reach the shell
   }
 
+  bool OnTerminal() const override { return true; }
+
   int ShowFinalText(const Screen& screen) override {
     int err = 0;
     // On a terminal that has hung up, nothing can show the text.
@@ -407,8 +409,11 @@ class TerminalFace : public ConsoleFace {
   // In place of a view that would be cut off: what size is needed and what
   // the terminal has. Keys, pauses and the walk go on underneath.
   void DrawSizeNotice() {
-    attr_set(A_NORMAL, 0, nullptr);
-    bkgdset(' ');
+    // Light grey on black, whatever the colours: with 8 of them pair 0 is
+    // black on black.
+    const short pair = colours_ ? static_cast<short>(PairNumber(7, 0)) : 0;
+    attr_set(A_NORMAL, pair, nullptr);
+    bkgdset(' ' | COLOR_PAIR(pair));
     erase();
     const std::string lines[] = {
         "XFERBY needs a terminal of " + std::to_string(kNeededColumns) + " x " + std::to_string(kNeededRows) + ".",

@@ -25,7 +25,24 @@ const std::string kHandleAsked = kChoice + "H\n\nEnter The User Handle To Search
 const std::string kUsageLine =
     "xferby: usage: xferby DIRECTORY (the directory of STATUS.DAT, e.g. 'C:\\BBS'); xferby --help tells more\n";
 
+const std::string kInputEnded =
+    "xferby: input ended at a prompt, before the dialog was answered; give every key it asks for, as in: "
+    "printf 'H\\nJOHN DOE\\n' | xferby 'C:\\BBS'\n";
+
 std::string Reason(int err) { return std::strerror(err); }
+
+std::string AsciiUpper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return text;
+}
+
+// As one word to a POSIX shell, as the hints quote a path.
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
 
 struct ExitCase {
   const char* name;
@@ -93,6 +110,32 @@ const std::vector<ExitCase>& ExitCases() {
        [](const Bbs&) { return kUsageLine; }},
       {"UsageWithTwoArguments", [](Bbs&) {}, "", {"C:\\BBS", "extra"}, 2, [](const Bbs&) { return UsageScreen(); },
        [](const Bbs&) { return kUsageLine; }},
+      // Input that ends at a prompt: the screen as after Ctrl-C, and a line
+      // that says why (what a cron mail shows).
+      {"InputEndsAtTheFirstPrompt", [](Bbs&) {}, "", {"C:\\BBS"}, 255,
+       [](const Bbs&) { return RunScreen(kChoice + "^C\n"); }, [](const Bbs&) { return kInputEnded; }},
+      {"InputEndsAtTheHandlePrompt", [](Bbs&) {}, "H\n", {"C:\\BBS"}, 255,
+       [](const Bbs&) {
+         return RunScreen(kChoice + "H\n\nEnter The User Handle To Search For (36 Characters Maximum)\n: ^C\n");
+       },
+       [](const Bbs&) { return kInputEnded; }},
+      // STATUS.DAT itself, or an option xferby does not have: the failed
+      // open as before, then what to give instead.
+      {"StatusFileAsTheArgument", [](Bbs&) {}, "H\nJOHN DOE\n", {"@/c/bbs/status.dat"}, 1,
+       [](const Bbs&) { return std::string("Unable to access STATUS.DAT!\n"); },
+       [](const Bbs& b) {
+         return "xferby: cannot open " + AsciiUpper(b.root + "/c/bbs/status.dat") + "\\STATUS.DAT (host path " +
+                b.root + "/c/bbs/status.dat/STATUS.DAT): " + Reason(ENOTDIR) +
+                "\nxferby: give the directory that holds STATUS.DAT, not the file: xferby " +
+                ShellQuoted(b.root + "/c/bbs") + "\n";
+       }},
+      {"UnknownOption", [](Bbs&) {}, "H\nJOHN DOE\n", {"--hepl"}, 1,
+       [](const Bbs&) { return std::string("Unable to access STATUS.DAT!\n"); },
+       [](const Bbs&) {
+         return "xferby: cannot open --HEPL\\STATUS.DAT (host path --HEPL/STATUS.DAT): " + Reason(ENOENT) +
+                "\nxferby: '--hepl' is not an option; xferby has --help and --version, and its one argument is the "
+                "directory of STATUS.DAT, such as 'C:\\BBS' ('./--hepl' for a directory of that name)\n";
+       }},
       // STATUS.DAT found through a host path; its own paths are on drive C:.
       {"DriveWithoutItsVariable", [](Bbs&) {}, "H\nJOHN DOE\n", {""}, 1,
        [](const Bbs&) { return RunScreen(kHandleAsked + "  Unable to access FBOARDS.DAT!\n"); },
@@ -115,6 +158,7 @@ TEST_P(ExitCodes, EachEndHasItsCodeScreenAndStandardErrorLine) {
   c.damage(bbs);
   std::vector<std::string> args = c.args;
   if (args.size() == 1 && args[0].empty()) args[0] = bbs.root + "/c/bbs";
+  if (args.size() == 1 && args[0].starts_with("@")) args[0] = bbs.root + args[0].substr(1);
   ProcessResult r = bbs.Run(c.keys, args, c.map_drive);
   ASSERT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, c.exit_code);

@@ -83,10 +83,11 @@ struct HostileBbs {
     options.timeout_ms = 20000;
     ProcessResult r = RunProcess(XferbyBinary(), options);
     EXPECT_FALSE(r.timed_out);
-    // Standard error: one line for a reported failure, else nothing (nor a
-    // sanitizer's report); never a control byte from the host's data.
-    if (r.exit_code == 1) {
-      EXPECT_TRUE(r.err.starts_with("xferby: cannot ")) << r.err;
+    // Standard error: one line for a reported failure or for input that
+    // ended at a prompt, else nothing (nor a sanitizer's report); never a
+    // control byte from the host's data.
+    if (r.exit_code == 1 || r.exit_code == 255) {
+      EXPECT_TRUE(r.err.starts_with(r.exit_code == 1 ? "xferby: cannot " : "xferby: input ended at a prompt,")) << r.err;
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     } else {
       EXPECT_EQ(r.err, "");

@@ -44,7 +44,12 @@ TEST(TerminalDialog, HandleEchoedUpperCaseInCyanField) {
   ASSERT_TRUE(t.WaitExit());
   EXPECT_EQ(t.ExitCode(), 0);
   ExpectTerminalRestored(t);
-  EXPECT_EQ(t.ScreenText(), "");  // a normal run ends on a cleared screen
+  // A normal run ends on a cleared screen, then the line that names the report.
+  std::string text = t.ScreenText();
+  std::erase(text, '\n');
+  EXPECT_EQ(text, "xferby: the report " + std::filesystem::canonical(bbs.root).string() +
+                      "/XFERBY.TXT lists 1 file of JOHN DOE's, 256 bytes")
+      << t.ScreenText();
   EXPECT_TRUE(std::filesystem::exists(bbs.root + "/XFERBY.TXT"));
 }
 

@@ -79,20 +79,39 @@ testing::AssertionResult Answer(TerminalSession& t, Answers answers) {
   return testing::AssertionSuccess();
 }
 
-TEST(ExitPaths, NormalEndWritesTheReportAndLeavesNothingBehind) {
-  ExitBbs bbs;
-  TerminalSession t;
-  t.CaptureStderr();
-  ASSERT_TRUE(bbs.Start(t));
-  ASSERT_TRUE(Answer(t, Answers::kHandle));
-  ASSERT_TRUE(t.WaitExit());
-  EXPECT_EQ(t.ExitCode(), 0);
-  ExpectTerminalRestored(t);
-  EXPECT_EQ(t.ScreenText(), "");
-  EXPECT_EQ(t.StderrText(), "");
-  EXPECT_EQ(t.BellCount(), 0);
-  EXPECT_TRUE(bbs.ReportComplete()) << bbs.Report();
-  EXPECT_TRUE(Has(bbs.Report(), "README.TXT")) << bbs.Report();
+// The screen is cleared at the end; once it is restored one line on
+// standard error names the report and what it holds, or that the handle
+// has no uploads.
+TEST(ExitPaths, NormalEndWritesTheReportAndOneLineSaysWhereAndWhat) {
+  struct Case {
+    const char* handle;
+    std::string line;  // after "xferby: "; @ is the report's path
+    bool listed;       // README.TXT is in the report
+  };
+  const Case cases[] = {
+      {"john doe", "the report @ lists 1 file of JOHN DOE's, 256 bytes", true},
+      {"sysop", "SYSOP has no uploads; the report @ lists none", false},
+  };
+  for (const Case& c : cases) {
+    ExitBbs bbs;
+    TerminalSession t;
+    t.CaptureStderr();
+    ASSERT_TRUE(bbs.Start(t));
+    ASSERT_TRUE(AtChoicePrompt(t));
+    t.Type("h");
+    ASSERT_TRUE(t.WaitFor([&] { return t.Row(11).starts_with(": "); })) << t.ScreenText();
+    t.Type(std::string(c.handle) + "\r");
+    ASSERT_TRUE(t.WaitExit());
+    EXPECT_EQ(t.ExitCode(), 0);
+    ExpectTerminalRestored(t);
+    EXPECT_EQ(t.ScreenText(), "");
+    std::string line = c.line;
+    line.replace(line.find('@'), 1, std::filesystem::canonical(bbs.run).string() + "/XFERBY.TXT");
+    EXPECT_EQ(t.StderrText(), "xferby: " + line + "\n");
+    EXPECT_EQ(t.BellCount(), 0);
+    EXPECT_TRUE(bbs.ReportComplete()) << bbs.Report();
+    EXPECT_EQ(Has(bbs.Report(), "README.TXT"), c.listed) << bbs.Report();
+  }
 }
 
 struct FailureCase {

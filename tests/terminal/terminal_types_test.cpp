@@ -107,6 +107,9 @@ TEST_P(TerminalTypes, PanelPromptAndKeysWorkAndModesComeBack) {
   ExpectModesAsFound(t);
   EXPECT_NE(bbs.Report().find("README.TXT"), std::string::npos) << "user 2 was not searched";
   std::string err = t.StderrText();
+  const std::string report_line = "xferby: the report " + std::filesystem::canonical(bbs.root).string() +
+                                  "/XFERBY.TXT lists 1 file of JOHN DOE's, 256 bytes\n";
+  EXPECT_TRUE(err.ends_with(report_line)) << err;
   if (c.entry_missing) {
     EXPECT_TRUE(err.starts_with("xferby: ")) << err;
     EXPECT_NE(err.find("built-in ANSI"), std::string::npos) << err;
@@ -117,9 +120,9 @@ TEST_P(TerminalTypes, PanelPromptAndKeysWorkAndModesComeBack) {
       EXPECT_NE(err.find(std::string("TERM=") + c.term), std::string::npos) << err;
       EXPECT_NE(err.find(std::string("infocmp -x ") + c.term + " | ssh HOST tic -x -"), std::string::npos) << err;
     }
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line:\n" << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << "the notice's line and the report's:\n" << err;
   } else {
-    EXPECT_EQ(err, "");
+    EXPECT_EQ(err, report_line);
   }
 }
 
@@ -358,6 +361,33 @@ TEST(TerminalSize, TooSmallShowsANoticeThenTheViewWithTheTypedText) {
   ExpectTerminalRestored(t);
   EXPECT_NE(bbs.Report().find("README.TXT"), std::string::npos);
 }
+
+class TerminalSizeNotice : public testing::TestWithParam<TermCase> {};
+
+// The notice is light grey on black whatever the terminal's colours: with
+// 8 of them (xterm, linux, screen) the plain pair is black on black.
+TEST_P(TerminalSizeNotice, IsLightGreyOnBlack) {
+  constexpr int kAnsiLightGrey = 7;
+  SmallBbs bbs;
+  TerminalSession t;
+  ASSERT_TRUE(bbs.Start(t, {{"TERM", GetParam().term}}));
+  ASSERT_TRUE(AtChoicePrompt(t));
+  t.Resize(10, 40);
+  ASSERT_TRUE(t.WaitForText("XFERBY needs a terminal of 80 x 24.\nThis one is 40 x 10.\nEnlarge it to go on."))
+      << t.ScreenText();
+  EXPECT_TRUE(CellsColoured(t, 1, 1, 35, kAnsiLightGrey, kAnsiBlack));
+  EXPECT_TRUE(CellsColoured(t, 2, 1, 20, kAnsiLightGrey, kAnsiBlack));
+  EXPECT_TRUE(CellsColoured(t, 3, 1, 20, kAnsiLightGrey, kAnsiBlack));
+  t.PressCtrl('c');
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TerminalSizeNotice,
+                         testing::Values(TermCase{"xterm", "xterm", false}, TermCase{"linux", "linux", false},
+                                         TermCase{"screen", "screen", false},
+                                         TermCase{"xterm_256color", "xterm-256color", false}),
+                         [](const testing::TestParamInfo<TermCase>& info) { return std::string(info.param.name); });
 
 // A terminal resized while the run is stopped (Ctrl-Z, resize, fg) sends it
 // no SIGWINCH: it was not the foreground job. The continue is enough to
