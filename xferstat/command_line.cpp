@@ -124,7 +124,7 @@ CommandLineEnd ParseCommandLine(int argc, const char* const* argv, const std::st
           },
           ""));
   auto* site = app.add_option("--site", o.site_dir)->check(NotEmpty("directory"));
-  app.add_option("--site-format", o.site_format)->check(OneOf({"html"}));
+  app.add_option("--site-format", o.site_format)->check(OneOf({"html", "gemini", "gopher"}));
   // The site holds every view and format: none of them is chosen with it.
   for (CLI::Option* chosen : {top, areas, dupes, format_option, output_option, header, footer})
     site->excludes(chosen);

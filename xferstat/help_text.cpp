@@ -42,7 +42,7 @@ OUTPUT
       --footer FILE         bytes written as they are after it
       --site DIR            the whole file base as a static web site in DIR,
                             put in place whole (no view, -f or -o with it)
-      --site-format F       the site's form: html (default)
+      --site-format F       the site's form: html (default), gemini or gopher
   -q, --quiet               no progress line and no warnings
   -h, --help                this text
       --version             the version

@@ -300,7 +300,8 @@ int RunSite(const Options& o, const StatusRecord& status, const Selection& selec
   ProgressLine progress;
   progress.enabled = !o.quiet && StandardErrorIsTerminal();
   if (progress.enabled) CleanUpOnEndingSignals();
-  std::unique_ptr<ViewObserver> view = MakeHtmlSite(site, o, selection);
+  const SiteForm form = MakeSiteForm(o.site_format);
+  std::unique_ptr<ViewObserver> view = MakeSite(site, form, o, selection);
   RunObserver observer(*view, nullptr, query, o.quiet, progress, nullptr, "");
   WalkResult walked = WalkHost(status, selection, observer);
   if (walked.end == WalkEnd::AreaListMissing) {

@@ -11,11 +11,6 @@ uint64_t ExactHash(std::string_view bytes) {
   return h;
 }
 
-std::string Paged(std::string base, int64_t page) {
-  if (page > 1) base += "-" + std::to_string(page);
-  return base + ".html";
-}
-
 }  // namespace
 
 std::string SafePageStem(std::string_view key) {
@@ -44,7 +39,7 @@ const std::string& PageStems::For(std::string_view key) {
   if (index != 0) return stems_[index - 1];
   std::string stem = SafePageStem(key);
   for (int n = 2; taken_.For(stem, KeyHash(stem)); ++n) {
-    std::string next = SafePageStem(key) + "-" + std::to_string(n);
+    std::string next = SafePageStem(key) + "-k" + std::to_string(n);
     stem = next;
   }
   taken_.For(stem, KeyHash(stem)) = true;
@@ -53,10 +48,6 @@ const std::string& PageStems::For(std::string_view key) {
   return stems_.back();
 }
 
-std::string AreaPagePath(int group, int number, int64_t page) {
-  return Paged("area/" + std::to_string(group) + "-" + std::to_string(number), page);
+std::string PagedName(const std::string& stem, int64_t page, const char* extension) {
+  return (page > 1 ? stem + "-" + std::to_string(page) : stem) + extension;
 }
-
-std::string UploaderPagePath(const std::string& stem, int64_t page) { return Paged("uploader/" + stem, page); }
-
-std::string ListPagePath(const char* name, int64_t page) { return Paged(name, page); }

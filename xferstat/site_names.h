@@ -17,7 +17,8 @@
 std::string SafePageStem(std::string_view key);
 
 // The stem of each uploader key's page, fixed when the key is first met;
-// a stem another key already has gets "-2", "-3"... after it.
+// a stem another key already has (their hashes met) gets "-k2", "-k3"...
+// after it, never the name of another stem's further page ("-2").
 class PageStems {
  public:
   const std::string& For(std::string_view key);
@@ -28,9 +29,6 @@ class PageStems {
   std::vector<std::string> stems_;
 };
 
-// "area/0-3.html" for the first page of group 0, area 3; "area/0-3-2.html"
-// for its second; "uploader/<stem>.html" likewise.
-std::string AreaPagePath(int group, int number, int64_t page);
-std::string UploaderPagePath(const std::string& stem, int64_t page);
-// A list of the site's root: "uploaders.html", "uploaders-2.html"...
-std::string ListPagePath(const char* name, int64_t page);
+// "0-3.html" for the first page of `stem` "0-3" with extension ".html",
+// "0-3-2.html" for its second.
+std::string PagedName(const std::string& stem, int64_t page, const char* extension);

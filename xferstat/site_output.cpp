@@ -1,7 +1,6 @@
 #include "xferstat/site_output.h"
 
 #include "platform/descriptor_write.h"
-#include "xferstat/html_escape.h"
 
 void SiteOutput::Write(const std::string& path, const std::string& bytes) {
   if (error != 0) return;
@@ -33,19 +32,17 @@ void SiteStream::Close() {
   fd_ = -1;
 }
 
-HtmlPager::HtmlPager(SiteOutput& site, std::string dir, std::string stem, PageHeading heading,
-                     int64_t rows_per_page)
-    : site_(site), dir_(std::move(dir)), stem_(std::move(stem)), heading_(std::move(heading)),
+SitePager::SitePager(SiteOutput& site, const SiteMarkup& markup, std::string dir, std::string stem,
+                     PageHeading heading, int64_t rows_per_page)
+    : site_(site), markup_(markup), dir_(std::move(dir)), stem_(std::move(stem)), heading_(std::move(heading)),
       rows_per_page_(rows_per_page) {}
 
-std::string HtmlPager::PageName(int64_t page) const {
-  return page > 1 ? stem_ + "-" + std::to_string(page) + ".html" : stem_ + ".html";
+std::string SitePager::Link(int64_t page) const {
+  return markup_.LinkTo(dir_, markup_.PagePath(dir_, stem_, page));
 }
 
-void HtmlPager::Turn() {
-  body_ += "<nav class=\"pages\"><a href=\"";
-  AppendEscapedHtml(body_, PageName(page_ + 1));
-  body_ += "\">Next page (" + std::to_string(page_ + 1) + ")</a></nav>\n";
+void SitePager::Turn() {
+  markup_.NextPage(body_, Link(page_ + 1), page_ + 1);
   Finish();
   finished_ = false;
   ++page_;
@@ -53,16 +50,16 @@ void HtmlPager::Turn() {
   body_.clear();
 }
 
-void HtmlPager::Finish() {
+void SitePager::Finish() {
   if (finished_) return;
   finished_ = true;
   PageHeading heading = heading_;
   if (page_ > 1) {
     heading.title += " (page " + std::to_string(page_) + ")";
-    heading.links.emplace_back(PageName(page_ - 1), "Previous page");
+    heading.links.emplace_back(Link(page_ - 1), "Previous page");
   }
-  std::string page = PageStart(heading);
+  std::string page = markup_.PageStart(heading);
   page += body_;
-  page += PageEnd();
-  site_.Write(dir_ + PageName(page_), page);
+  page += markup_.PageEnd();
+  site_.Write(markup_.PagePath(dir_, stem_, page_), page);
 }

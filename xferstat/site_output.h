@@ -8,6 +8,7 @@
 
 #include "platform/site_tree.h"
 #include "xferstat/html_page.h"
+#include "xferstat/site_markup.h"
 #include "xferstat/output_stream.h"
 
 struct SiteOutput {
@@ -44,13 +45,14 @@ class SiteStream {
 // Rows a page of the site holds at most; further rows go to the next page.
 constexpr int64_t kSiteRowsPerPage = 1000;
 
-// A page of the site that goes on over further pages past kSiteRowsPerPage
-// rows: `stem`.html, `stem`-2.html... in `dir` ("" or "area/"), each
-// linking to the one before and the one after.
-class HtmlPager {
+// A page of the site that goes on over further pages past `rows_per_page`
+// rows: stem, stem-2, stem-3... in `dir` ("" or "area/"...), named and
+// written by `markup`, each linking to the one before and the one after
+// where the markup's pages can link.
+class SitePager {
  public:
   // `heading` is the first page's; later pages add their number to the title.
-  HtmlPager(SiteOutput& site, std::string dir, std::string stem, PageHeading heading,
+  SitePager(SiteOutput& site, const SiteMarkup& markup, std::string dir, std::string stem, PageHeading heading,
             int64_t rows_per_page = kSiteRowsPerPage);
   // The page's content so far (after its header).
   std::string& body() { return body_; }
@@ -61,12 +63,14 @@ class HtmlPager {
   void Turn();
   // Writes the last page.
   void Finish();
+  // The pages written or being written.
+  int64_t pages() const { return page_; }
 
  private:
-  void Start();
-  std::string PageName(int64_t page) const;
+  std::string Link(int64_t page) const;
 
   SiteOutput& site_;
+  const SiteMarkup& markup_;
   std::string dir_;
   std::string stem_;
   PageHeading heading_;

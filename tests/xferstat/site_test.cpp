@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -412,6 +413,156 @@ TEST(SiteCommandLine, ViewsFormatsAndOutputsAreNotChosenWithIt) {
     EXPECT_EQ(ParseCommandLine(static_cast<int>(args.size()), args.data(), "", &options, &message), CommandLineEnd::Usage)
         << args[3];
   }
+}
+
+// The links of a gemtext page (its "=>" lines) and of a gopher menu (the
+// selectors of its items); a gopher text page has none.
+std::vector<std::string> FormLinks(const std::string& form, const std::string& path, const std::string& bytes) {
+  std::vector<std::string> links;
+  std::istringstream lines(bytes);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (form == "gemini" && line.starts_with("=> ")) {
+      links.push_back(line.substr(3, line.find(' ', 3) - 3));
+    } else if (form == "gopher" && path.ends_with("gophermap") && (line[0] == '0' || line[0] == '1')) {
+      links.push_back(line.substr(line.find('\t') + 1));
+    }
+  }
+  return links;
+}
+
+// The gemini and gopher forms: every link resolves to a file of the tree
+// (a gopher directory to its menu), every file is reached from the index,
+// and the pages hold the rows of the data file.
+TEST_F(Site, GeminiAndGopherFormsLinkEveryFileAndHoldEveryRow) {
+  struct Case {
+    std::string form, index;
+    std::vector<std::string> files;  // among those written
+  };
+  const Case cases[] = {
+      {"gemini", "index.gmi", {"index.gmi", "uploaders.gmi", "areas.gmi", "dupes.gmi", "area/0-0.gmi",
+                               "area/0-0-2.gmi", "area/2-0-4.gmi", "data/files.jsonl"}},
+      {"gopher", "gophermap", {"gophermap", "uploader/gophermap", "area/gophermap", "data/gophermap", "dupes.txt",
+                               "area/0-0.txt", "area/0-0-2.txt", "area/2-0-4.txt", "data/files.jsonl"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    const std::string dir = parent_ + "/" + c.form;
+    ASSERT_EQ(BuildSite(SiteHostFiles(), dir, {"--site-format", c.form}, 2, 3), 0);
+    const std::set<std::string> files = TreeFiles(dir);
+    for (const std::string& f : c.files) EXPECT_TRUE(files.count(f)) << f;
+    for (const std::string& f : files) EXPECT_FALSE(f.ends_with(".html") || f == "style.css") << f;
+
+    std::set<std::string> reached{c.index};
+    std::vector<std::string> queue{c.index};
+    while (!queue.empty()) {
+      const std::string page = queue.back();
+      queue.pop_back();
+      SCOPED_TRACE(page);
+      for (const std::string& link : FormLinks(c.form, page, ReadHostFile(dir + "/" + page))) {
+        EXPECT_EQ(link.find(':'), std::string::npos) << "a link out of the site: " << link;
+        ASSERT_FALSE(link.empty());
+        EXPECT_NE(link.front(), '/') << link;
+        std::string inside = (fs::path(page).parent_path() / link).lexically_normal().string();
+        ASSERT_FALSE(inside.starts_with("..")) << link;
+        if (link.back() == '/') inside += "gophermap";
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir + "/" + inside))) << "no file for " << link;
+        if (reached.insert(inside).second) queue.push_back(inside);
+      }
+    }
+    for (const std::string& f : files) EXPECT_TRUE(reached.count(f)) << "no link leads to " << f;
+
+    // Each area's pages, in page order, hold its files as the jsonl does:
+    // a gemtext row is a link to its uploader whose text starts with the
+    // name, a text row starts with the name, after the table's rule.
+    std::map<std::string, std::vector<std::string>> by_area;
+    for (const nlohmann::json& line : JsonLines(ReadHostFile(dir + "/data/files.jsonl")))
+      if (line["type"] == "file")
+        by_area[std::to_string(line["group"].get<int>()) + "-" + std::to_string(line["number"].get<int>())].push_back(
+            line["name"]);
+    ASSERT_FALSE(by_area.empty());
+    const std::string extension = c.form == "gemini" ? ".gmi" : ".txt";
+    for (const auto& [area, names] : by_area) {
+      SCOPED_TRACE(area);
+      std::vector<std::string> shown;
+      for (int n = 1; fs::exists(dir + "/area/" + area + (n > 1 ? "-" + std::to_string(n) : "") + extension); ++n) {
+        std::istringstream lines(ReadHostFile(dir + "/area/" + area + (n > 1 ? "-" + std::to_string(n) : "") + extension));
+        std::string line;
+        bool in_table = false;
+        while (std::getline(lines, line)) {
+          if (c.form == "gemini" && line.starts_with("=> ../uploader/")) {
+            const std::string text = line.substr(line.find(' ', 3) + 1);
+            shown.push_back(text.substr(0, text.find(" · ")));
+          } else if (c.form == "gopher") {
+            if (line.empty()) in_table = false;
+            else if (in_table) shown.push_back(line.substr(0, line.find(' ')));
+            else if (line.starts_with("------------  ")) in_table = true;
+          }
+        }
+      }
+      EXPECT_EQ(shown, names);
+    }
+  }
+}
+
+// Host text that would make a line of gemtext or of a gophermap into
+// another kind of line (a link, a preformatted block, a server's command)
+// or split it stays inside its own line.
+TEST_F(Site, HostTextNeverStartsOrSplitsALineOfGemtextOrAGophermap) {
+  std::map<std::string, std::string> host = SmallHostFiles();
+  host["C:\\BBS\\DATA\\FBOARDS.DAT"] += AreaListBytes({{"```=> x", "EVIL", "C:\\EVIL\\", 0x00, 2 << 1}});
+  host["C:\\EVIL\\EVIL.DIR"] = ListingBytes({
+      {"=ECHO.ZIP", "\r\n=> gemini://elsewhere/\r\n1x\t/etc\thost\t70", 1, "\t=> x\r\n."},
+      {"#A.ZIP", "```", 1, "=cat /etc/passwd"},
+  });
+  for (const std::string form : {"gemini", "gopher"}) {
+    SCOPED_TRACE(form);
+    const std::string dir = parent_ + "/" + form;
+    ASSERT_EQ(BuildSite(host, dir, {"--site-format", form}), 0);
+    static const std::regex menu_line("(i[^\t]*\tfake\t\\(NULL\\)\t0|[01][^\t]*\t[a-z0-9./-]*)");
+    for (const std::string& f : TreeFiles(dir)) {
+      if (f.starts_with("data/") && !f.ends_with("gophermap")) continue;
+      SCOPED_TRACE(f);
+      const std::string bytes = ReadHostFile(dir + "/" + f);
+      EXPECT_EQ(bytes.find('\r'), std::string::npos);
+      std::istringstream lines(bytes);
+      std::string line;
+      while (std::getline(lines, line)) {
+        if (f.ends_with("gophermap")) {
+          EXPECT_TRUE(std::regex_match(line, menu_line)) << line;
+        } else if (f.ends_with(".gmi")) {
+          EXPECT_FALSE(line.starts_with("```")) << line;
+          if (line.starts_with("=> ")) {
+            EXPECT_EQ(line.substr(3, line.find(' ', 3) - 3).find(':'), std::string::npos) << line;
+          }
+        } else {
+          EXPECT_EQ(line.find('\t'), std::string::npos) << line;
+        }
+      }
+    }
+  }
+}
+
+// Two keys that differ by a blank at the end look different wherever the
+// site names them, and the page says what the mark means.
+TEST_F(Site, ANameEndingInABlankIsShownMarked) {
+  const std::string marked = "ANN LEE\xe2\x90\xa3";
+  ASSERT_EQ(BuildSite(SiteHostFiles(), dir_), 0);
+  std::set<std::string> names;
+  for (const auto& row : TableRows(ReadHostFile(dir_ + "/uploaders.html"))) names.insert(row.at(1));
+  EXPECT_TRUE(names.count("ANN LEE"));
+  EXPECT_TRUE(names.count(marked));
+  for (const std::string page : {"/uploaders.html", "/index.html", "/area/2-0.html"})
+    EXPECT_NE(ReadHostFile(dir_ + page).find("class=\"legend\""), std::string::npos) << page;
+  std::set<std::string> in_area;
+  for (const auto& row : TableRows(ReadHostFile(dir_ + "/area/2-0.html"))) in_area.insert(row.at(2));
+  EXPECT_TRUE(in_area.count("ANN LEE\xe2\x90\xa3") && in_area.count("ann lee\xe2\x90\xa3")) << "the field as stored, marked";
+  EXPECT_EQ(ReadHostFile(dir_ + "/area/0-0.html").find("class=\"legend\""), std::string::npos)
+      << "no legend where no name is marked";
+
+  const std::string gemini = parent_ + "/gemini";
+  ASSERT_EQ(BuildSite(SiteHostFiles(), gemini, {"--site-format", "gemini"}), 0);
+  EXPECT_NE(ReadHostFile(gemini + "/uploaders.gmi").find(" · " + marked + " · "), std::string::npos);
 }
 
 }  // namespace

@@ -1,27 +1,29 @@
-// The html site. One walk feeds the views the data files and the index are
-// made from (files, top, areas, dupes) and, beside them, the area pages,
-// written as each listing is read, and the spool the uploader pages are
-// written from after the walk.
+// The site's pages, in any of its forms. One walk feeds the views the data
+// files and the index are made from (files, top, areas, dupes) and, beside
+// them, the area pages, written as each listing is read, and the spool the
+// uploader pages are written from after the walk.
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "platform/local_time.h"
 #include "host/dir_entry.h"
+#include "platform/local_time.h"
 #include "xferstat/formats.h"
 #include "xferstat/host_text.h"
 #include "xferstat/html_chart.h"
-#include "xferstat/html_escape.h"
 #include "xferstat/html_numbers.h"
 #include "xferstat/html_style.h"
-#include "xferstat/html_table.h"
 #include "xferstat/key_table.h"
 #include "xferstat/query_text.h"
+#include "xferstat/shown_name.h"
 #include "xferstat/site_build.h"
 #include "xferstat/site_names.h"
 #include "xferstat/site_spool.h"
-#include "xferstat/svg_bar_chart.h"
 
 namespace {
 
@@ -51,26 +53,21 @@ constexpr const char* kSiteStyle =
     "ul.downloads{padding-left:1.2rem}\n"
     "@media print{nav{display:none}a{color:inherit;text-decoration:none}}\n";
 
+const std::pair<const char*, const char*> kDownloads[] = {{"data/files.csv", "Every file (CSV)"},
+                                                          {"data/files.jsonl", "Every file (JSON Lines)"},
+                                                          {"data/top.json", "Uploaders ranked (JSON)"},
+                                                          {"data/areas.json", "Areas (JSON)"}};
+
 uint64_t Unsigned(int64_t n) { return n > 0 ? static_cast<uint64_t>(n) : 0; }
 
 std::string AreaTitle(const AreaRef& area) {
   return area.title.empty() ? std::string("(no title)") : HostText(area.title);
 }
 
-void AppendParagraph(std::string& out, const char* css_class, const std::string& text) {
-  out += "<p class=\"";
-  out += css_class;
-  out += "\">";
-  AppendEscapedHtml(out, text);
-  out += "</p>\n";
-}
+std::string AreaStem(const AreaRef& area) { return std::to_string(area.group) + "-" + std::to_string(area.number); }
 
-void AppendLinkParagraph(std::string& out, const std::string& href, const std::string& text) {
-  out += "<p><a href=\"";
-  AppendEscapedHtml(out, href);
-  out += "\">";
-  AppendEscapedHtml(out, text);
-  out += "</a></p>\n";
+std::string PageNumbered(const std::string& text, int64_t page) {
+  return text + " (page " + std::to_string(page) + ")";
 }
 
 HtmlCell LinkCell(std::string text, std::string link) {
@@ -154,14 +151,19 @@ struct DataFile {
 struct KeyInfo {
   Text key;
   std::string stem;
+  std::string link_from_area;  // the link to its page from an area's page
   uint64_t files = 0;
   int64_t bytes = 0;
+  int64_t pages = 0;
+  bool marked = false;  // it ends in a blank, which its name shows
 };
 
-class HtmlSite : public ViewObserver {
+class SitePages : public ViewObserver {
  public:
-  HtmlSite(SiteOutput& site, const Options& o, const Selection& s)
-      : site_(site), options_(o), selection_(s), rows_per_page_(o.site_rows_per_page),
+  SitePages(SiteOutput& site, const SiteForm& form, const Options& o, const Selection& s)
+      : site_(site), form_(form), page_(*form.page), menu_(form.Menu()), options_(o), selection_(s),
+        rows_per_page_(o.site_rows_per_page), list_rows_(form.lists_paged ? rows_per_page_
+                                                                          : std::numeric_limits<int64_t>::max()),
         spool_(o.site_spool_rows_per_pass), csv_(site, "data/files.csv", "csv"),
         jsonl_(site, "data/files.jsonl", "jsonl"), top_json_(site, "data/top.json", "json"),
         areas_json_(site, "data/areas.json", "json"), files_tee_({csv_.format.get(), jsonl_.format.get()}),
@@ -171,8 +173,6 @@ class HtmlSite : public ViewObserver {
     top_view_ = MakeTopView(top_tee_, 0, o.by);
     areas_view_ = MakeAreasView(areas_tee_);
     views_ = {files_view_.get(), top_view_.get(), areas_view_.get()};
-    for (const HtmlColumn& c : kAreaFileColumns) area_cells_.push_back(CellStart(c));
-    for (const HtmlColumn& c : kUploaderFileColumns) uploader_cells_.push_back(CellStart(c));
     site_.Fail("(scratch)", spool_.Open(site_.tree));
   }
 
@@ -188,6 +188,7 @@ class HtmlSite : public ViewObserver {
     area_started_ = false;
     area_ = area;
     area_totals_ = AreaTotals{};
+    area_marked_ = false;
   }
 
   void Entry(const AreaRef& area, const EntryRecord& entry) override {
@@ -204,13 +205,16 @@ class HtmlSite : public ViewObserver {
     if (status == AreaStatus::Skipped) return;
     StartAreaPage();
     std::string& body = area_page_->body();
-    CloseTable(body);
-    if (area_totals_.files == 0 && status == AreaStatus::Ok) AppendParagraph(body, "empty", "No file was selected.");
-    if (status != AreaStatus::Ok) AppendParagraph(body, ("status-" + std::string(AreaStatusName(status))).c_str(), ProblemText(status));
-    AppendParagraph(body, "area-total",
+    CloseTable(page_, body);
+    if (area_totals_.files == 0 && status == AreaStatus::Ok) page_.Paragraph(body, "empty", "No file was selected.");
+    if (status != AreaStatus::Ok)
+      page_.Paragraph(body, "status-" + std::string(AreaStatusName(status)), ProblemText(status));
+    page_.Paragraph(body, "area-total",
                     FilesAndSizeText(area_totals_.files, area_totals_.bytes) + " of " +
                         CountWithNoun(Unsigned(entries), "entry", "entries") + " read");
+    if (area_marked_) page_.Paragraph(body, "legend", kBlankMarkLegend);
     area_page_->Finish();
+    area_pages_[{area_.group, area_.number}] = area_page_->pages();
     area_page_.reset();
   }
 
@@ -223,52 +227,58 @@ class HtmlSite : public ViewObserver {
     WriteUploaderList();
     WriteAreaList();
     WriteIndex();
-    site_.Write(kStyleSheetFile, std::string(HtmlStyleSheet()) + kSiteStyle);
+    if (form_.directory_menus) WriteDataMenu();
+    if (form_.stylesheet) site_.Write(kStyleSheetFile, std::string(HtmlStyleSheet()) + kSiteStyle);
   }
 
  private:
   // The dupes view's rows, written as pages as they come.
   class DupesPages : public ReportFormat {
    public:
-    explicit DupesPages(HtmlSite& site) : site_(site) {}
+    explicit DupesPages(SitePages& site) : site_(site) {}
     void Begin(const Query& query) override {
-      pager_ = std::make_unique<HtmlPager>(site_.site_, "", "dupes", site_.Heading("File names found more than once", query.description, ""),
+      pager_ = std::make_unique<SitePager>(site_.site_, site_.page_, "", "dupes",
+                                           site_.Heading("File names found more than once", query.description, ""),
                                            site_.rows_per_page_);
     }
     void DupeFound(const DupeGroup& dupe) override {
       const std::string name = HostText(dupe.name);
       for (const DupePlace& place : dupe.places) {
         if (pager_->Full()) {
-          site_.CloseTable(pager_->body());
+          site_.CloseTable(site_.page_, pager_->body());
           pager_->Turn();
         }
-        site_.OpenTable(pager_->body(), "Names found more than once", kDupeColumns);
-        AppendTableRow(pager_->body(), kDupeColumns,
-                       {TextCell(name), NumberCell(Unsigned(place.area.group)),
-                        LinkCell(std::to_string(place.area.number), site_.AreaLink(place.area, "")),
-                        TextCell(AreaTitle(place.area)),
-                        LinkCell(HostText(place.uploader), site_.UploaderLink(place.uploader, "")),
-                        SizeCell(Unsigned(place.bytes))});
+        site_.OpenTable(site_.page_, pager_->body(), "Names found more than once", kDupeColumns);
+        site_.page_.TableRow(pager_->body(), kDupeColumns,
+                             {TextCell(name), NumberCell(Unsigned(place.area.group)),
+                              LinkCell(std::to_string(place.area.number), site_.AreaLink(place.area, "")),
+                              TextCell(AreaTitle(place.area)),
+                              LinkCell(ShownName(place.uploader, &marked_), site_.UploaderLink(place.uploader, "")),
+                              SizeCell(Unsigned(place.bytes))});
         pager_->AddRow();
         ++places_;
       }
     }
     void End(const Summary& summary) override {
       std::string& body = pager_->body();
-      site_.CloseTable(body);
-      if (summary.rows == 0) AppendParagraph(body, "empty", "No file name occurs more than once.");
-      AppendParagraph(body, "totals",
-                      CountWithNoun(Unsigned(summary.rows), "file name", "file names") + " found more than once, in " +
-                          CountWithNoun(places_, "place", "places"));
+      site_.CloseTable(site_.page_, body);
+      if (summary.rows == 0) site_.page_.Paragraph(body, "empty", "No file name occurs more than once.");
+      if (marked_) site_.page_.Paragraph(body, "legend", kBlankMarkLegend);
+      site_.page_.Paragraph(body, "totals",
+                            CountWithNoun(Unsigned(summary.rows), "file name", "file names") +
+                                " found more than once, in " + CountWithNoun(places_, "place", "places"));
       pager_->Finish();
       names = Unsigned(summary.rows);
+      pages = pager_->pages();
     }
     uint64_t names = 0;
+    int64_t pages = 0;
 
    private:
-    HtmlSite& site_;
-    std::unique_ptr<HtmlPager> pager_;
+    SitePages& site_;
+    std::unique_ptr<SitePager> pager_;
     uint64_t places_ = 0;
+    bool marked_ = false;
   };
 
   Query QueryFor(View view) const {
@@ -285,31 +295,40 @@ class HtmlSite : public ViewObserver {
     return q;
   }
 
-  // The heading of a page `root` ("" or "../") below the site's root.
-  PageHeading Heading(std::string title, std::string query, const std::string& root) const {
+  std::string IndexPath() const { return menu_.PagePath(form_.index_dir, form_.index_stem, 1); }
+  std::string UploadersPath() const { return menu_.PagePath(form_.uploaders_dir, form_.uploaders_stem, 1); }
+  std::string AreasPath() const { return menu_.PagePath(form_.areas_dir, form_.areas_stem, 1); }
+  std::string DataMenuPath() const { return menu_.PagePath("data/", "gophermap", 1); }
+  std::string DupesPath(int64_t page) const { return page_.PagePath("", "dupes", page); }
+
+  // The heading of a page in `dir` ("" or "area/"...).
+  PageHeading Heading(std::string title, std::string query, const std::string& dir) const {
     PageHeading h{std::move(title), std::move(query), "", ""};
-    h.stylesheet = root + kStyleSheetFile;
-    h.links = {{root + "index.html", "Index"},
-               {root + "uploaders.html", "Uploaders"},
-               {root + "areas.html", "Areas"},
-               {root + "dupes.html", "Duplicates"}};
+    if (form_.stylesheet) h.stylesheet = page_.LinkTo(dir, kStyleSheetFile);
+    h.links = {{page_.LinkTo(dir, IndexPath()), "Index"},
+               {page_.LinkTo(dir, UploadersPath()), "Uploaders"},
+               {page_.LinkTo(dir, AreasPath()), "Areas"},
+               {page_.LinkTo(dir, DupesPath(1)), "Duplicates"}};
     return h;
   }
 
-  std::string AreaLink(const AreaRef& area, const std::string& root) const {
-    return root + AreaPagePath(area.group, area.number, 1);
+  std::string AreaLink(const AreaRef& area, const std::string& from_dir, int64_t page = 1,
+                       const SiteMarkup* on = nullptr) const {
+    return (on ? *on : page_).LinkTo(from_dir, page_.PagePath("area/", AreaStem(area), page));
   }
-  std::string UploaderLink(const Text& key, const std::string& root) {
-    return root + UploaderPagePath(stems_.For(key), 1);
+  std::string UploaderLink(const Text& key, const std::string& from_dir, int64_t page = 1,
+                           const SiteMarkup* on = nullptr) {
+    return (on ? *on : page_).LinkTo(from_dir, page_.PagePath("uploader/", stems_.For(key), page));
   }
 
-  void OpenTable(std::string& body, const std::string& caption, const std::vector<HtmlColumn>& columns) {
+  void OpenTable(const SiteMarkup& markup, std::string& body, const std::string& caption,
+                 const std::vector<HtmlColumn>& columns) {
     if (table_open_) return;
-    AppendTableStart(body, caption, columns);
+    markup.TableStart(body, caption, columns);
     table_open_ = true;
   }
-  void CloseTable(std::string& body) {
-    if (table_open_) AppendTableEnd(body);
+  void CloseTable(const SiteMarkup& markup, std::string& body) {
+    if (table_open_) markup.TableEnd(body);
     table_open_ = false;
   }
 
@@ -322,7 +341,9 @@ class HtmlSite : public ViewObserver {
     const Text key = UpperCase(Text(form));
     uint32_t& index = keys_.For(key, KeyHash(key));
     if (index == 0) {
-      keys_info_.push_back(KeyInfo{key, stems_.For(key), 0, 0});
+      keys_info_.push_back(KeyInfo{key, stems_.For(key), UploaderLink(key, "area/"), 0, 0, 0, false});
+      ShownName(key, &keys_info_.back().marked);
+      any_marked_ = any_marked_ || keys_info_.back().marked;
       index = static_cast<uint32_t>(keys_info_.size());
     }
     known = index;
@@ -334,13 +355,12 @@ class HtmlSite : public ViewObserver {
     area_started_ = true;
     area_index_ = static_cast<uint32_t>(areas_read_.size());
     areas_read_.push_back(area_);
-    const std::string stem = std::to_string(area_.group) + "-" + std::to_string(area_.number);
-    area_page_ = std::make_unique<HtmlPager>(
-        site_, "area/", stem,
+    area_page_ = std::make_unique<SitePager>(
+        site_, page_, "area/", AreaStem(area_),
         Heading(AreaTitle(area_),
                 "Group " + std::to_string(area_.group) + ", area " + std::to_string(area_.number) + " · " +
                     HostText(area_.listing),
-                "../"),
+                "area/"),
         rows_per_page_);
     table_open_ = false;
   }
@@ -348,32 +368,17 @@ class HtmlSite : public ViewObserver {
   void AreaEntry(const EntryRecord& entry) {
     StartAreaPage();
     if (area_page_->Full()) {
-      CloseTable(area_page_->body());
+      CloseTable(page_, area_page_->body());
       area_page_->Turn();
     }
     std::string& body = area_page_->body();
-    OpenTable(body, "Files in " + AreaTitle(area_), kAreaFileColumns);
+    OpenTable(page_, body, "Files in " + AreaTitle(area_), kAreaFileColumns);
     const uint32_t key = KeyOf(entry);
     KeyInfo& info = keys_info_[key];
+    area_marked_ = area_marked_ || info.marked;
     const FileFields f = InPlaceFields(entry);
-    // The row as AppendTableRow writes it, straight from the record; the
-    // stem is letters, digits and '-' only.
-    body += "<tr>";
-    body += area_cells_[0];
-    AppendEscapedHostText(body, f.name);
-    body += "</td>";
-    body += area_cells_[1];
-    AppendSizeContent(body, Unsigned(f.bytes));
-    body += "</td>";
-    body += area_cells_[2];
-    body += "<a href=\"../uploader/";
-    body += info.stem;
-    body += ".html\">";
-    AppendEscapedHostText(body, f.uploader);
-    body += "</a></td>";
-    body += area_cells_[3];
-    AppendEscapedHostText(body, f.description);
-    body += "</td></tr>\n";
+    page_.EntryRow(body, kAreaFileColumns, f.name, Unsigned(f.bytes), f.uploader, info.link_from_area,
+                   f.description);
     name_hashes_.push_back(NameHash(f.name));
     area_page_->AddRow();
     area_totals_.files += 1;
@@ -386,15 +391,17 @@ class HtmlSite : public ViewObserver {
   void WriteUploaderPages() {
     std::vector<uint64_t> rows;
     for (const KeyInfo& k : keys_info_) rows.push_back(k.files);
-    std::unique_ptr<HtmlPager> page;
+    std::unique_ptr<SitePager> page;
     uint32_t key = 0;
     int64_t area = -1;
     auto finish = [&] {
       if (!page) return;
-      CloseTable(page->body());
-      const KeyInfo& k = keys_info_[key];
-      AppendParagraph(page->body(), "totals", FilesAndSizeText(static_cast<int64_t>(k.files), k.bytes));
+      CloseTable(page_, page->body());
+      KeyInfo& k = keys_info_[key];
+      page_.Paragraph(page->body(), "totals", FilesAndSizeText(static_cast<int64_t>(k.files), k.bytes));
+      if (k.marked) page_.Paragraph(page->body(), "legend", kBlankMarkLegend);
       page->Finish();
+      k.pages = page->pages();
       page.reset();
     };
     int err = spool_.ForEachByKey(rows, [&](const SpoolRow& r) {
@@ -403,38 +410,25 @@ class HtmlSite : public ViewObserver {
         key = r.key;
         area = -1;
         const KeyInfo& k = keys_info_[key];
-        PageHeading h = Heading("Files uploaded by " + HostText(k.key),
-                                FilesAndSizeText(static_cast<int64_t>(k.files), k.bytes), "../");
-        page = std::make_unique<HtmlPager>(site_, "uploader/", k.stem, h, rows_per_page_);
+        PageHeading h = Heading("Files uploaded by " + ShownName(k.key),
+                                FilesAndSizeText(static_cast<int64_t>(k.files), k.bytes), "uploader/");
+        page = std::make_unique<SitePager>(site_, page_, "uploader/", k.stem, h, rows_per_page_);
       }
       if (page->Full()) {
-        CloseTable(page->body());
+        CloseTable(page_, page->body());
         page->Turn();
         area = -1;
       }
       std::string& body = page->body();
       if (r.area != area) {
-        CloseTable(body);
+        CloseTable(page_, body);
         area = r.area;
         const AreaRef& a = areas_read_[r.area];
-        body += "<h2><a href=\"";
-        AppendEscapedHtml(body, AreaLink(a, "../"));
-        body += "\">";
-        AppendEscapedHtml(body, AreaTitle(a));
-        body += "</a></h2>\n";
-        AppendParagraph(body, "where", "Group " + std::to_string(a.group) + ", area " + std::to_string(a.number));
-        OpenTable(body, "Files in " + AreaTitle(a), kUploaderFileColumns);
+        page_.SectionStart(body, "", AreaTitle(a), AreaLink(a, "uploader/"));
+        page_.Paragraph(body, "where", "Group " + std::to_string(a.group) + ", area " + std::to_string(a.number));
+        OpenTable(page_, body, "Files in " + AreaTitle(a), kUploaderFileColumns);
       }
-      body += "<tr>";
-      body += uploader_cells_[0];
-      AppendEscapedHostText(body, r.name);
-      body += "</td>";
-      body += uploader_cells_[1];
-      AppendSizeContent(body, Unsigned(r.bytes));
-      body += "</td>";
-      body += uploader_cells_[2];
-      AppendEscapedHostText(body, r.description);
-      body += "</td></tr>\n";
+      page_.EntryRow(body, kUploaderFileColumns, r.name, Unsigned(r.bytes), "", "", r.description);
       page->AddRow();
     });
     finish();
@@ -491,18 +485,37 @@ class HtmlSite : public ViewObserver {
     return h;
   }
 
-  void AppendUploaderRows(std::string& body, const UploaderRow& row, const std::string& root) {
-    AppendTableRow(body, kTopColumns,
-                   {NumberCell(Unsigned(row.rank)), LinkCell(HostText(row.uploader), UploaderLink(row.uploader, root)),
-                    NumberCell(Unsigned(row.files)), SizeCell(Unsigned(row.bytes)), NumberCell(Unsigned(row.areas))});
+  // Where pages cannot link each other (gopher's text), the menus link
+  // each further page of an area or an uploader after its row.
+  void AppendFurtherPages(std::string& body, const std::string& text, int64_t pages,
+                          const std::function<std::string(int64_t)>& link) {
+    if (page_.LinksPages()) return;
+    for (int64_t p = 2; p <= pages; ++p) menu_.Link(body, link(p), PageNumbered(text, p));
   }
-  void AppendAreaRow(std::string& body, const AreaRow& row, const std::string& root) {
+
+  void AppendUploaderRow(std::string& body, const UploaderRow& row, const std::string& dir) {
+    const std::string name = ShownName(row.uploader);
+    menu_.TableRow(body, kTopColumns,
+                   {NumberCell(Unsigned(row.rank)), LinkCell(name, UploaderLink(row.uploader, dir, 1, &menu_)),
+                    NumberCell(Unsigned(row.files)), SizeCell(Unsigned(row.bytes)), NumberCell(Unsigned(row.areas))});
+    // Every ranked key was met in the walk: this finds it, it adds none.
+    const uint32_t index = keys_.For(row.uploader, KeyHash(row.uploader));
+    if (index != 0)
+      AppendFurtherPages(body, name, keys_info_[index - 1].pages,
+                         [&](int64_t p) { return UploaderLink(row.uploader, dir, p, &menu_); });
+  }
+  void AppendAreaRow(std::string& body, const AreaRow& row, const std::string& dir) {
     const bool read = row.status != AreaStatus::Skipped;
-    AppendTableRow(body, kAreaColumns,
+    const std::string title = AreaTitle(row.area);
+    menu_.TableRow(body, kAreaColumns,
                    {NumberCell(Unsigned(row.area.group)), NumberCell(Unsigned(row.area.number)),
-                    read ? LinkCell(AreaTitle(row.area), AreaLink(row.area, root)) : TextCell(AreaTitle(row.area)),
+                    read ? LinkCell(title, AreaLink(row.area, dir, 1, &menu_)) : TextCell(title),
                     StatusCell(row.status), NumberCell(Unsigned(row.entries)), NumberCell(Unsigned(row.files)),
                     SizeCell(Unsigned(row.bytes)), NumberCell(Unsigned(row.uploaders))});
+    if (!read) return;
+    auto pages = area_pages_.find({row.area.group, row.area.number});
+    if (pages != area_pages_.end())
+      AppendFurtherPages(body, title, pages->second, [&](int64_t p) { return AreaLink(row.area, dir, p, &menu_); });
   }
 
   const char* RankCaption() const {
@@ -510,80 +523,84 @@ class HtmlSite : public ViewObserver {
   }
 
   void WriteUploaderList() {
-    HtmlPager pager(site_, "", "uploaders", Heading("Uploaders", QueryFor(View::Top).description, ""), rows_per_page_);
+    const std::string& dir = form_.uploaders_dir;
+    SitePager pager(site_, menu_, dir, form_.uploaders_stem, Heading("Uploaders", QueryFor(View::Top).description, dir),
+                    list_rows_);
     for (const UploaderRow& row : top_rows_.uploaders) {
       if (pager.Full()) {
-        CloseTable(pager.body());
+        CloseTable(menu_, pager.body());
         pager.Turn();
       }
-      OpenTable(pager.body(), RankCaption(), kTopColumns);
-      AppendUploaderRows(pager.body(), row, "");
+      OpenTable(menu_, pager.body(), RankCaption(), kTopColumns);
+      AppendUploaderRow(pager.body(), row, dir);
       pager.AddRow();
     }
-    CloseTable(pager.body());
-    if (top_rows_.uploaders.empty()) AppendParagraph(pager.body(), "empty", "No entry was selected.");
+    CloseTable(menu_, pager.body());
+    if (top_rows_.uploaders.empty()) menu_.Paragraph(pager.body(), "empty", "No entry was selected.");
+    if (any_marked_) menu_.Paragraph(pager.body(), "legend", kBlankMarkLegend);
     pager.Finish();
   }
 
   void WriteAreaList() {
-    HtmlPager pager(site_, "", "areas", Heading("Areas", QueryFor(View::Areas).description, ""), rows_per_page_);
+    const std::string& dir = form_.areas_dir;
+    SitePager pager(site_, menu_, dir, form_.areas_stem, Heading("Areas", QueryFor(View::Areas).description, dir),
+                    list_rows_);
     for (const AreaRow& row : area_rows_.areas) {
       if (pager.Full()) {
-        CloseTable(pager.body());
+        CloseTable(menu_, pager.body());
         pager.Turn();
       }
-      OpenTable(pager.body(), "Areas", kAreaColumns);
-      AppendAreaRow(pager.body(), row, "");
+      OpenTable(menu_, pager.body(), "Areas", kAreaColumns);
+      AppendAreaRow(pager.body(), row, dir);
       pager.AddRow();
     }
-    CloseTable(pager.body());
-    if (area_rows_.areas.empty()) AppendParagraph(pager.body(), "empty", "No area matched.");
+    CloseTable(menu_, pager.body());
+    if (area_rows_.areas.empty()) menu_.Paragraph(pager.body(), "empty", "No area matched.");
     pager.Finish();
   }
 
   void WriteIndex() {
-    PageHeading h = Heading(options_.title, QueryFor(View::Files).description, "");
+    const std::string& dir = form_.index_dir;
+    PageHeading h = Heading(options_.title, QueryFor(View::Files).description, dir);
     h.made = LocalTimeIso8601(WallClockSeconds());
     h.totals = FilesAndSizeText(summary_.total_files, summary_.total_bytes) + " in " +
                CountWithNoun(areas_read_.size(), "area", "areas") + ", by " +
                CountWithNoun(keys_info_.size(), "uploader", "uploaders");
-    std::string page = PageStart(h);
+    std::string page = menu_.PageStart(h);
 
     const std::vector<UploaderRow>& top = top_rows_.uploaders;
-    page += "<section class=\"top\">\n<h2>Top uploaders</h2>\n";
+    menu_.SectionStart(page, "top", "Top uploaders", "");
     std::vector<ChartBar> files, bytes;
     for (const UploaderRow& row : top) {
-      files.push_back({HostText(row.uploader), Unsigned(row.files), ""});
-      bytes.push_back({HostText(row.uploader), Unsigned(row.bytes), ""});
+      files.push_back({ShownName(row.uploader), Unsigned(row.files), ""});
+      bytes.push_back({ShownName(row.uploader), Unsigned(row.bytes), ""});
     }
     ChartRest files_rest, bytes_rest;
     const BarChart files_chart{"chart-uploader-files", "Files per uploader", ChartUnit::kCount, false,
                                FirstBars(files, kChartBars, files_rest)};
     const BarChart bytes_chart{"chart-uploader-bytes", "Size per uploader", ChartUnit::kBytes, false,
                                FirstBars(bytes, kChartBars, bytes_rest)};
-    const std::string files_line = ChartRestLine(files_rest, ChartUnit::kCount, "uploader", "uploaders");
-    const std::string bytes_line = ChartRestLine(bytes_rest, ChartUnit::kBytes, "uploader", "uploaders");
-    page += "<div class=\"charts\">\n";
+    std::pair<BarChart, std::string> by_files{files_chart,
+                                              ChartRestLine(files_rest, ChartUnit::kCount, "uploader", "uploaders")};
+    std::pair<BarChart, std::string> by_bytes{bytes_chart,
+                                              ChartRestLine(bytes_rest, ChartUnit::kBytes, "uploader", "uploaders")};
     // The measure the ranking follows comes first.
-    if (options_.by == TopMeasure::Bytes) {
-      AppendChartFigure(page, bytes_chart, bytes_line);
-      AppendChartFigure(page, files_chart, files_line);
-    } else {
-      AppendChartFigure(page, files_chart, files_line);
-      AppendChartFigure(page, bytes_chart, bytes_line);
-    }
-    page += "</div>\n";
+    if (options_.by == TopMeasure::Bytes)
+      menu_.Charts(page, {by_bytes, by_files});
+    else
+      menu_.Charts(page, {by_files, by_bytes});
     for (size_t i = 0; i < top.size() && i < kIndexRows; ++i) {
-      OpenTable(page, RankCaption(), kTopColumns);
-      AppendUploaderRows(page, top[i], "");
+      OpenTable(menu_, page, RankCaption(), kTopColumns);
+      AppendUploaderRow(page, top[i], dir);
     }
-    CloseTable(page);
-    if (top.empty()) AppendParagraph(page, "empty", "No entry was selected.");
-    AppendLinkParagraph(page, "uploaders.html", "All " + CountWithNoun(top.size(), "uploader", "uploaders"));
-    page += "</section>\n";
+    CloseTable(menu_, page);
+    if (top.empty()) menu_.Paragraph(page, "empty", "No entry was selected.");
+    if (any_marked_) menu_.Paragraph(page, "legend", kBlankMarkLegend);
+    menu_.Link(page, menu_.LinkTo(dir, UploadersPath()), "All " + CountWithNoun(top.size(), "uploader", "uploaders"));
+    menu_.SectionEnd(page);
 
     const std::vector<AreaRow>& areas = area_rows_.areas;
-    page += "<section class=\"areas\">\n<h2>Areas</h2>\n";
+    menu_.SectionStart(page, "areas", "Areas", "");
     std::vector<ChartBar> area_bars;
     for (const AreaRow& row : areas)
       area_bars.push_back({AreaTitle(row.area), Unsigned(row.bytes), "",
@@ -592,52 +609,56 @@ class HtmlSite : public ViewObserver {
     ChartRest area_rest;
     const BarChart area_chart{"chart-area-bytes", "Size per area", ChartUnit::kBytes, false,
                               LargestBars(area_bars, kChartBars, area_rest)};
-    page += "<div class=\"charts\">\n";
-    AppendChartFigure(page, area_chart, ChartRestLine(area_rest, ChartUnit::kBytes, "area", "areas"));
-    page += "</div>\n";
+    menu_.Charts(page, {{area_chart, ChartRestLine(area_rest, ChartUnit::kBytes, "area", "areas")}});
     for (size_t i = 0; i < areas.size() && i < kIndexRows; ++i) {
-      OpenTable(page, "Areas", kAreaColumns);
-      AppendAreaRow(page, areas[i], "");
+      OpenTable(menu_, page, "Areas", kAreaColumns);
+      AppendAreaRow(page, areas[i], dir);
     }
-    CloseTable(page);
-    if (areas.empty()) AppendParagraph(page, "empty", "No area matched.");
-    AppendLinkParagraph(page, "areas.html", "All " + CountWithNoun(areas.size(), "area", "areas"));
-    page += "</section>\n";
+    CloseTable(menu_, page);
+    if (areas.empty()) menu_.Paragraph(page, "empty", "No area matched.");
+    menu_.Link(page, menu_.LinkTo(dir, AreasPath()), "All " + CountWithNoun(areas.size(), "area", "areas"));
+    menu_.SectionEnd(page);
 
-    page += "<section class=\"dupes\">\n<h2>Duplicates</h2>\n";
-    AppendLinkParagraph(page, "dupes.html",
-                        CountWithNoun(dupes_pages_.names, "file name", "file names") + " found more than once");
-    page += "</section>\n";
+    menu_.SectionStart(page, "dupes", "Duplicates", "");
+    const std::string dupes = CountWithNoun(dupes_pages_.names, "file name", "file names") + " found more than once";
+    menu_.Link(page, menu_.LinkTo(dir, DupesPath(1)), dupes);
+    AppendFurtherPages(page, dupes, dupes_pages_.pages, [&](int64_t p) { return menu_.LinkTo(dir, DupesPath(p)); });
+    menu_.SectionEnd(page);
 
-    page += "<section class=\"downloads\">\n<h2>Downloads</h2>\n<ul class=\"downloads\">\n";
-    const std::pair<const char*, const char*> downloads[] = {
-        {"data/files.csv", "Every file (CSV)"},
-        {"data/files.jsonl", "Every file (JSON Lines)"},
-        {"data/top.json", "Uploaders ranked (JSON)"},
-        {"data/areas.json", "Areas (JSON)"}};
-    for (const auto& [href, text] : downloads) {
-      page += "<li><a href=\"";
-      AppendEscapedHtml(page, href);
-      page += "\">";
-      AppendEscapedHtml(page, text);
-      page += "</a></li>\n";
-    }
-    page += "</ul>\n</section>\n";
-    page += PageEnd();
-    site_.Write("index.html", page);
+    menu_.SectionStart(page, "downloads", "Downloads", "");
+    std::vector<std::pair<std::string, std::string>> downloads;
+    for (const auto& [path, text] : kDownloads) downloads.emplace_back(menu_.LinkTo(dir, path), text);
+    menu_.LinkList(page, "downloads", downloads);
+    if (form_.directory_menus) menu_.Link(page, menu_.LinkTo(dir, DataMenuPath()), "The downloads' directory");
+    menu_.SectionEnd(page);
+    page += menu_.PageEnd();
+    site_.Write(IndexPath(), page);
+  }
+
+  // The menu of the data directory, for a form with one in each.
+  void WriteDataMenu() {
+    std::string page = menu_.PageStart(Heading("Downloads", QueryFor(View::Files).description, "data/"));
+    std::vector<std::pair<std::string, std::string>> downloads;
+    for (const auto& [path, text] : kDownloads) downloads.emplace_back(menu_.LinkTo("data/", path), text);
+    menu_.LinkList(page, "downloads", downloads);
+    page += menu_.PageEnd();
+    site_.Write(DataMenuPath(), page);
   }
 
   SiteOutput& site_;
+  const SiteForm& form_;
+  const SiteMarkup& page_;  // area, uploader and duplicates pages
+  const SiteMarkup& menu_;  // the index and the lists
   Options options_;
   Selection selection_;
   int64_t rows_per_page_;
+  int64_t list_rows_;
   EntrySpool spool_;
   DataFile csv_, jsonl_, top_json_, areas_json_;
   RowsKept top_rows_, area_rows_;
   TeeFormat files_tee_, top_tee_, areas_tee_;
   DupesPages dupes_pages_;
   std::unique_ptr<ViewObserver> files_view_, top_view_, areas_view_;
-  std::vector<std::string> area_cells_, uploader_cells_;  // each column's cell start
   std::vector<ViewObserver*> views_;
 
   // The area being read.
@@ -645,10 +666,13 @@ class HtmlSite : public ViewObserver {
   bool area_started_ = false;
   uint32_t area_index_ = 0;
   AreaTotals area_totals_;
-  std::unique_ptr<HtmlPager> area_page_;
+  std::unique_ptr<SitePager> area_page_;
   bool table_open_ = false;  // of the page being built
+  bool area_marked_ = false;  // an uploader's name on the area's page ends in a blank
+  bool any_marked_ = false;   // some uploader's name does
 
   std::vector<AreaRef> areas_read_;  // every area with a page, by index
+  std::map<std::pair<int, int>, int64_t> area_pages_;  // (group, number) -> its pages
   std::vector<uint64_t> name_hashes_;  // NameHash of each entry's file name
   KeyTable<uint32_t> forms_;         // stored uploader field -> 1 + key index
   KeyTable<uint32_t> keys_;          // key -> 1 + key index
@@ -658,6 +682,7 @@ class HtmlSite : public ViewObserver {
 
 }  // namespace
 
-std::unique_ptr<ViewObserver> MakeHtmlSite(SiteOutput& site, const Options& options, const Selection& selection) {
-  return std::make_unique<HtmlSite>(site, options, selection);
+std::unique_ptr<ViewObserver> MakeSite(SiteOutput& site, const SiteForm& form, const Options& options,
+                                       const Selection& selection) {
+  return std::make_unique<SitePages>(site, form, options, selection);
 }
