@@ -175,7 +175,7 @@ bool Interleave(const Bench& b, const std::function<Times()>& first, const std::
 void PrintRatio(Bench& b, const std::string& what, double ratio, bool at_most, double goal) {
   bool met = at_most ? ratio <= goal : ratio >= goal;
   b.all_met = b.all_met && met;
-  std::printf("  %-40s %6.2f   (goal: %s %.1f)  %s\n", what.c_str(), ratio, at_most ? "at most" : "at least", goal,
+  std::printf("  %-40s %6.2f   (goal: %s %g)  %s\n", what.c_str(), ratio, at_most ? "at most" : "at least", goal,
               met ? "met" : "NOT MET");
 }
 

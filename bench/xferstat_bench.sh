@@ -65,7 +65,7 @@ line() {  # LABEL NAME BASE_NAME BASE GOAL
 line "xferstat --top 10" top floor "$cpu_floor" 1.5
 line "xferstat --format jsonl > /dev/null" jsonl floor "$cpu_floor" 2.5
 line "xferstat --format csv > /dev/null" csv floor "$cpu_floor" 3
-line "xferstat --format html > /dev/null" html floor "$cpu_floor" 3
+line "xferstat --format html (5,000 rows)" html floor "$cpu_floor" 3
 line "xferstat --format text > /dev/null" text floor "$cpu_floor" 2.5
 line "xferstat --dupes" dupes floor "$cpu_floor" 3
 line "xferstat --user 'SAM SPADE' -f ansi" ansi xferby "$cpu_xferby" 1.2
