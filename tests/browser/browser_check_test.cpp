@@ -206,7 +206,9 @@ class BrowserCheck : public testing::Test {
       std::string error;
       ASSERT_TRUE(VisitPage(browser_, path, viewport.width, viewport.height, shot, visit, error, true)) << error;
       EXPECT_EQ(visit.console_errors, std::vector<std::string>{});
-      EXPECT_EQ(visit.requests, std::vector<std::string>{"file://" + site + "/style.css"});
+      std::vector<std::string> requested;
+      for (const std::string& url : visit.requests) requested.push_back(FileUrlPath(url));
+      EXPECT_EQ(requested, std::vector<std::string>{site + "/style.css"});
       EXPECT_EQ(visit.dom["unexpected"], nlohmann::json::array()) << "elements or attributes from host text";
       EXPECT_EQ(visit.dom["cut_off"], nlohmann::json::array()) << "elements past the window's right edge";
       EXPECT_EQ(visit.dom["rows"], rows);

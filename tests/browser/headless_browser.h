@@ -47,5 +47,10 @@ void StopBrowser(HeadlessBrowser& browser);
 // "/-_.~" percent-encoded (a blank in the path, say).
 std::string FileUrl(const std::string& path);
 
+// The path a file:// URL names, its %XX escapes decoded: the browser escapes
+// some bytes of a path (a blank) and not others (a quote), so URLs it reports
+// are compared as paths.
+std::string FileUrlPath(const std::string& url);
+
 // Standard base64, as screenshots arrive.
 std::string DecodeBase64(const std::string& text);
