@@ -8,7 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/signals.h"
-#include "platform/standard_streams.h"
+#include "platform/closed_streams.h"
 #include "terminal/console_face.h"
 #include "terminal/terminal_face.h"
 #include "terminal/terminal_modes.h"

@@ -53,7 +53,10 @@ void AskChoice(char& key, const Text& accepted) {
 }
 
 void EditLine(Text& buffer, const CharSet& accepted, int16_t max_length, uint8_t foreground,
-              uint8_t background, bool keep_case, bool masked, bool draw_field) {
+              uint8_t background, TypedCase typed_case, Echo echo, Field field) {
+  const bool keep_case = typed_case == TypedCase::AsTyped;
+  const bool masked = echo == Echo::Masked;
+  const bool draw_field = field == Field::Drawn;
   ShowCursor();
   if (draw_field) {
     ConsoleTextColour(foreground);
@@ -62,7 +65,7 @@ void EditLine(Text& buffer, const CharSet& accepted, int16_t max_length, uint8_t
     if (max_length > 0) ConsoleWrite(std::string(static_cast<size_t>(max_length), ' '));
     ConsoleGotoXY(column, ConsoleCursorRow());
   }
-  Text line;  // holds Position - 1 characters
+  Text line;  // what is typed so far, at most max_length characters
   for (;;) {
     uint8_t code = ReadKeyCode();
     if (!keep_case) code = UpperKey(code);

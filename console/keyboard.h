@@ -33,9 +33,15 @@ uint8_t ReadKeyCode();
 // Waits for one of the keys of `accepted` (either case), echoes it in upper
 // case with a line end and returns it in `key`.
 void AskChoice(char& key, const Text& accepted);
+// How EditLine takes letters, echoes what is typed, and whether it paints
+// the field first (in `foreground` on `background`, for `max_length`
+// columns, white on black again after).
+enum class TypedCase { Upper, AsTyped };
+enum class Echo { Shown, Masked };
+enum class Field { Drawn, Plain };
 // Edits one line into `buffer`.
 void EditLine(Text& buffer, const CharSet& accepted, int16_t max_length, uint8_t foreground,
-              uint8_t background, bool keep_case, bool masked, bool draw_field);
+              uint8_t background, TypedCase typed_case, Echo echo, Field field);
 void SetCursorShape(uint8_t start_line, uint8_t end_line);
 void ShowCursor();  // scan lines 6 to 7
 void HideCursor();  // 14 to 0: start below end hides it

@@ -17,7 +17,7 @@ constexpr size_t kReserveBytes = 64 * 1024;
 
 // Given back when memory runs out, so that restoring the terminal and
 // writing the screen's text and the error line can still allocate.
-char* reserve = nullptr;
+char* spare_memory = nullptr;
 
 // A read-ahead thread only warms the cache: its failure is thrown back to
 // it, which stops the read-ahead; the run's end belongs to the main thread.
@@ -29,7 +29,7 @@ void OnAllocationFailure() {
 }  // namespace
 
 void InstallMemoryExhaustionEnd() {
-  if (reserve == nullptr) reserve = new (std::nothrow) char[kReserveBytes];
+  if (spare_memory == nullptr) spare_memory = new (std::nothrow) char[kReserveBytes];
   std::set_new_handler(OnAllocationFailure);
 }
 
@@ -37,7 +37,7 @@ void EndRunOutOfMemory() {
   // A second failure on the way out is not caught again: it aborts rather
   // than coming back here.
   std::set_new_handler(nullptr);
-  delete[] reserve;
-  reserve = nullptr;
+  delete[] spare_memory;
+  spare_memory = nullptr;
   EndRunWithMessage(kDosNotEnoughMemory, std::strerror(ENOMEM));
 }

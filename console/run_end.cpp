@@ -14,7 +14,7 @@
 #include "console/console.h"
 #include "dos/dos_files.h"
 #include "platform/failure_reason.h"
-#include "platform/std_streams.h"
+#include "platform/standard_io.h"
 #include "platform/stderr_line.h"
 #include "terminal/console_face.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/stderr_line.h"
 
-#include "platform/std_streams.h"
+#include "platform/standard_io.h"
 #include "platform/terminal_text.h"
 #include "text/utf8_sequence.h"
 

@@ -1,7 +1,9 @@
 #pragma once
 // A face of the console: what shows the screen model and supplies keys.
-// The scripted face reads keys from standard input and draws nothing; the
-// terminal face draws the model live with ncursesw.
+// There are three: the terminal face draws the model live with ncursesw;
+// the line face, for a terminal that cannot move its cursor, prints rows
+// as lines and reads keys a line at a time; the scripted face reads keys
+// from standard input and draws nothing.
 
 #include <cstdint>
 

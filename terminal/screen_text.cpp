@@ -1,6 +1,6 @@
 #include "terminal/screen_text.h"
 
-#include "platform/std_streams.h"
+#include "platform/standard_io.h"
 
 std::string RowTextIn(const Screen& screen, int row, const GlyphEncoding& encoding) {
   return RowTextWith(screen, row, encoding.text);

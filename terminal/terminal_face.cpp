@@ -1,8 +1,10 @@
 // The terminal face: draws the screen model with ncursesw in the 16 PC
 // colours and code page 437 glyphs. Keys are read from the terminal here,
 // not through the library, and decoded by their shape (terminal_keys), so
-// they work whatever the terminal entry says. Nothing else in the program
-// includes curses.h.
+// they work whatever the terminal entry says. Only this file and the
+// built-in terminfo, which places capabilities by the library's own name
+// tables, include curses.h: the terminal layer is the one that links
+// ncursesw.
 
 #define NCURSES_WIDECHAR 1
 
@@ -23,7 +25,7 @@
 #include "platform/clock.h"
 #include "platform/input_read.h"
 #include "platform/signals.h"
-#include "platform/std_streams.h"
+#include "platform/standard_io.h"
 #include "platform/stderr_line.h"
 #include "terminal/builtin_terminfo.h"
 #include "terminal/console_face.h"

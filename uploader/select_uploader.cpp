@@ -30,8 +30,8 @@ Text ReadField(const CharSet& accepted, int length) {
   ConsoleWindow(3, 11, 80, 24);
   ConsoleClear();
   Text entry;
-  EditLine(entry, accepted, static_cast<int16_t>(length), kFieldForeground, kFieldBackground,
-           false, false, true);
+  EditLine(entry, accepted, static_cast<int16_t>(length), kFieldForeground, kFieldBackground, TypedCase::Upper,
+           Echo::Shown, Field::Drawn);
   return entry;
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/ending_signals.h"
-#include "platform/std_streams.h"
+#include "platform/standard_io.h"
 #include "platform/terminal_text.h"
 
 namespace {

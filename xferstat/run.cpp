@@ -13,7 +13,7 @@
 #include "platform/failure_reason.h"
 #include "platform/output_guard.h"
 #include "platform/replace_file.h"
-#include "platform/std_streams.h"
+#include "platform/standard_io.h"
 #include "platform/stderr_line.h"
 #include "platform/terminal_text.h"
 #include "platform/whole_file.h"

@@ -108,8 +108,9 @@ TEST_P(EditLineCases, StoresAndEchoes) {
   const EditCase& c = GetParam();
   TestConsole console(c.keys);
   Text buffer = "left over";
-  EditLine(buffer, c.digits ? DigitChars : PrintableChars, c.max_length, 0, 3, c.keep_case, c.masked,
-           c.draw_field);
+  EditLine(buffer, c.digits ? DigitChars : PrintableChars, c.max_length, 0, 3,
+           c.keep_case ? TypedCase::AsTyped : TypedCase::Upper, c.masked ? Echo::Masked : Echo::Shown,
+           c.draw_field ? Field::Drawn : Field::Plain);
   EXPECT_EQ(buffer, c.expected);
   string field = c.draw_field ? Blanks(c.max_length) : "";
   EXPECT_EQ(console.Output(), field + c.written);
@@ -150,7 +151,7 @@ TEST(EditLine, FieldDrawnInItsColoursThenWhiteOnBlack) {
   ConsoleTextColour(14);
   ConsoleBackground(2);
   Text buffer;
-  EditLine(buffer, PrintableChars, 5, 0, 3, false, false, true);
+  EditLine(buffer, PrintableChars, 5, 0, 3, TypedCase::Upper, Echo::Shown, Field::Drawn);
   const Cell* row = TheScreen().cells[10];
   EXPECT_EQ(row[2].glyph, 'A');
   for (int col = 2; col < 7; ++col) EXPECT_EQ(row[col].attribute, 0x30) << "column " << col + 1;
@@ -165,7 +166,7 @@ TEST(EditLine, WithoutFieldColoursStay) {
   ConsoleTextColour(14);
   ConsoleBackground(2);
   Text buffer;
-  EditLine(buffer, PrintableChars, 5, 0, 3, false, false, false);
+  EditLine(buffer, PrintableChars, 5, 0, 3, TypedCase::Upper, Echo::Shown, Field::Plain);
   EXPECT_EQ(TheScreen().attribute, 0x2E);
   EXPECT_EQ(TheScreen().cells[0][0].attribute, 0x2E);
 }
@@ -173,13 +174,13 @@ TEST(EditLine, WithoutFieldColoursStay) {
 TEST(EditLine, CursorShownWhileEditingHiddenAfter) {
   TestConsole console("a");  // no Enter: the run ends while the prompt waits
   Text buffer;
-  EXPECT_RUN_ENDS(255, EditLine(buffer, PrintableChars, 5, 0, 3, false, false, true));
+  EXPECT_RUN_ENDS(255, EditLine(buffer, PrintableChars, 5, 0, 3, TypedCase::Upper, Echo::Shown, Field::Drawn));
   EXPECT_EQ(TheScreen().cursor_start, 6);
   EXPECT_EQ(TheScreen().cursor_end, 7);
   EXPECT_EQ(console.Output(), Blanks(5) + "A^C\r\n");
 
   TestConsole again("\r");
-  EditLine(buffer, PrintableChars, 5, 0, 3, false, false, true);
+  EditLine(buffer, PrintableChars, 5, 0, 3, TypedCase::Upper, Echo::Shown, Field::Drawn);
   EXPECT_EQ(TheScreen().cursor_start, 14);
   EXPECT_EQ(TheScreen().cursor_end, 0);
 }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/descriptor_write.h"
-#include "platform/std_streams.h"
+#include "platform/standard_io.h"
 
 bool StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }

@@ -1,6 +1,6 @@
 // Fills closed standard descriptors with /dev/null.
 
-#include "platform/standard_streams.h"
+#include "platform/closed_streams.h"
 
 #include <fcntl.h>
 #include <unistd.h>
