@@ -145,7 +145,7 @@ class PosixFileSystem : public FileSystem {
       err = errno;
     else if (!S_ISREG(st.st_mode))
       err = kNotARegularFile;
-    else if (IsGuardedOutput(st.st_dev, st.st_ino))
+    else if (IsGuardedOutput(st.st_dev, st.st_ino) || IsInGuardedTree(path))
       err = kIsTheRunsOutput;
     if (err != 0) {
       ::close(opened);

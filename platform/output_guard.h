@@ -15,5 +15,14 @@ void GuardOutputPath(const std::string& path);
 void GuardOutputDescriptor(int fd);
 // Whether the file of these identity numbers is a noted output.
 bool IsGuardedOutput(unsigned long long device, unsigned long long inode);
+// Notes the directory at `dir` (a link at it followed, as the tree that
+// replaces it follows it) as a tree the run replaces whole: no file inside
+// it is read, for it would be removed with the old tree.
+void GuardOutputTree(const std::string& dir);
+// Whether the file at host path `path` lies inside a noted tree.
+bool IsInGuardedTree(const std::string& path);
+// Whether the file at host path `path` (a link followed, as a read follows
+// it) is a noted output or lies inside a noted tree.
+bool IsGuardedOutputPath(const std::string& path);
 // Forgets every noted output (tests).
 void ClearGuardedOutputs();

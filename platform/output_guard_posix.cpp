@@ -1,5 +1,7 @@
 #include "platform/output_guard.h"
 
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <mutex>
@@ -43,7 +45,42 @@ bool IsGuardedOutput(unsigned long long device, unsigned long long inode) {
   return false;
 }
 
+// The trees as the system resolves them, each ending in '/'.
+static std::vector<std::string>& GuardedTrees() {
+  static std::vector<std::string> trees;
+  return trees;
+}
+
+void GuardOutputTree(const std::string& dir) {
+  char resolved[PATH_MAX];
+  if (::realpath(dir.c_str(), resolved) == nullptr) return;  // nothing there: nothing to remove
+  std::string tree = resolved;
+  if (tree.back() != '/') tree += '/';
+  std::lock_guard<std::mutex> hold(guard_lock);
+  GuardedTrees().push_back(tree);
+}
+
+bool IsInGuardedTree(const std::string& path) {
+  {
+    std::lock_guard<std::mutex> hold(guard_lock);
+    if (GuardedTrees().empty()) return false;
+  }
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved) == nullptr) return false;
+  const std::string file = resolved;
+  std::lock_guard<std::mutex> hold(guard_lock);
+  for (const std::string& tree : GuardedTrees())
+    if (file.compare(0, tree.size(), tree) == 0) return true;
+  return false;
+}
+
+bool IsGuardedOutputPath(const std::string& path) {
+  struct stat st;
+  return (::stat(path.c_str(), &st) == 0 && IsGuardedOutput(st.st_dev, st.st_ino)) || IsInGuardedTree(path);
+}
+
 void ClearGuardedOutputs() {
   std::lock_guard<std::mutex> hold(guard_lock);
   Guarded().clear();
+  GuardedTrees().clear();
 }

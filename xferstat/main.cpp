@@ -37,5 +37,6 @@ int main(int argc, char** argv) {
     case CommandLineEnd::Usage: WriteStandardError(message); return 2;
     case CommandLineEnd::Run: break;
   }
+  options.config_file = config.path;
   return RunXferstat(options);
 }

@@ -36,6 +36,7 @@ struct Options {
   std::string title = "File uploads";
   std::string header;                   // --header FILE ("" = none)
   std::string footer;                   // --footer FILE
+  std::string config_file;              // the configuration file read ("" = none)
   bool quiet = false;
   int width = -1;                       // --width; -1: the terminal's, or 80
   std::string site_dir;                 // --site DIR ("" = no site)

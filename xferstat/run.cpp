@@ -309,6 +309,12 @@ int RunSite(const Options& o, const StatusRecord& status, const Selection& selec
     DiscardSiteTree(site.tree);
     return Fail(HostText(walked.area_list) + ": cannot be opened (" + Reason(walked.sys_errno) + ")");
   }
+  if (!observer.OutputListing().empty()) {
+    observer.Done();
+    DiscardSiteTree(site.tree);
+    return Fail(o.site_dir + ": holds the listing " + observer.OutputListing() +
+                ", which this run reads; the site is left as it was");
+  }
   if (walked.end == WalkEnd::AreaListShort && !o.quiet)
     Say("warning: " + HostText(walked.area_list) + " ends in a short record; the areas before it were read");
   view->Finish();
@@ -329,7 +335,10 @@ int RunXferstat(const Options& o, OutputStream* capture) {
   Selection selection;
   if (!BuildSelection(o, &selection)) return kFailed;
   // A site writes no output but its own tree.
+  // A site writes no output but its own tree, which replaces the old tree
+  // whole: no host file inside it is read (it would be removed).
   const OutputChoice output = o.site_dir.empty() ? ChooseOutput(o, capture) : OutputChoice{};
+  if (!o.site_dir.empty()) GuardOutputTree(o.site_dir);
 
   StatusRecord status;
   const Text data_dir = UpperCase(o.data_dir);
@@ -365,6 +374,11 @@ int RunXferstat(const Options& o, OutputStream* capture) {
 
   // The art of a bulletin, read whole before anything is written.
   std::string header, footer;
+  // Nor are the art and the configuration file ever the output: the run
+  // would replace what it read.
+  for (const std::string* read : {&o.header, &o.footer, &o.config_file})
+    if (!read->empty() && IsGuardedOutputPath(*read))
+      return Fail(o.output + ": is " + *read + ", which this run reads; nothing was written");
   for (auto [name, bytes] : {std::pair{&o.header, &header}, std::pair{&o.footer, &footer}}) {
     if (name->empty()) continue;
     if (int err = ReadWholeFile(*name, kMostArtBytes, bytes); err != 0)

@@ -242,6 +242,61 @@ TEST(XferstatOutputFile, IsKeptWhenNoListingCouldBeRead) {
   EXPECT_EQ(ReadHostFile(dir + "/top.json"), "the last good ranking\n");
 }
 
+// Nor is the output ever the art it frames or the configuration file read:
+// the run ends before it writes, and the file stays as it was.
+TEST(XferstatOutputFile, IsNeverAFileTheRunReadsBesideTheHosts) {
+  const std::string drive = MakeHost();
+  const std::string dir = MakeTempDir();
+  const std::string art = dir + "/head.ans", config = dir + "/xferby.toml";
+  ASSERT_TRUE(WriteHostFile(art, "\x1b[1;37mTOP\r\n"));
+  ASSERT_TRUE(WriteHostFile(config, "[xferstat]\nhost = 'C:\\BBS'\n"));
+  ASSERT_EQ(::link(art.c_str(), (dir + "/also.ans").c_str()), 0);
+  const struct {
+    std::vector<std::string> args;
+    std::string read;
+  } cases[] = {
+      {{"--header", art, "-o", art}, art},
+      {{"--footer", art, "-o", dir + "/also.ans"}, art},
+      {{"-o", config}, config},
+  };
+  for (const auto& c : cases) {
+    ProcessOptions options;
+    options.args = c.args;
+    options.args.insert(options.args.begin(), "-q");
+    options.env = {{"XFERBY_DRIVE_C", drive}, {"XFERBY_CONFIG", config}, {"LANG", "C.UTF-8"}};
+    ProcessResult r = RunProcess(XferstatBinary(), options);
+    EXPECT_EQ(r.exit_code, 2) << c.args[1];
+    EXPECT_NE(r.err.find(", which this run reads; nothing was written"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(ReadHostFile(art), "\x1b[1;37mTOP\r\n");
+  EXPECT_EQ(ReadHostFile(config), "[xferstat]\nhost = 'C:\\BBS'\n");
+}
+
+// A site replaces its directory whole and removes the old tree: a
+// directory that holds a host file the run reads is refused before anything
+// is written, and every host file stays where it was.
+TEST(XferstatSite, IsNeverADirectoryThatHoldsAHostFile) {
+  const struct {
+    const char* dir;  // under drive C:
+    const char* says;
+  } cases[] = {
+      {"", "STATUS.DAT: cannot be opened (it is the output of this run)"},
+      {"/BBS/DATA", "FBOARDS.DAT: cannot be opened (it is the output of this run)"},
+      {"/GAMES", "holds the listing C:\\GAMES\\GAMES.DIR, which this run reads; the site is left as it was"},
+  };
+  for (const auto& c : cases) {
+    const std::string drive = MakeHost();
+    ProcessResult r = Xferstat(drive, {"-q", "--site", drive + c.dir, "C:\\BBS"});
+    EXPECT_EQ(r.exit_code, 2) << c.dir;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    for (const auto& [name, bytes] : SmallHostFiles()) {
+      std::string path = drive;
+      for (char ch : name.substr(2)) path += ch == '\\' ? '/' : ch;
+      EXPECT_EQ(ReadHostFile(path), bytes) << path;
+    }
+  }
+}
+
 TEST(XferstatOutputFile, ReplacesTheFileWholeAndLeavesNothingBeside) {
   std::string drive = MakeHost();
   std::string dir = MakeTempDir();
