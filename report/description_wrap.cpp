@@ -7,6 +7,10 @@
 
 #include "report/report_colours.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr size_t kDescriptionLimit = 78;
@@ -31,7 +35,7 @@ uint64_t BlankBytes(uint64_t word) {
 // the eight after each of them compared at once. The last pairs are the
 // last nine characters, read again in part; a text shorter than that is
 // read into zeroed words, and a zero byte is no blank.
-bool HasDoubledBlank(const char* text, size_t size) {
+bool HasDoubledBlankInWords(const char* text, size_t size) {
   if (size < 2) return false;
   uint64_t here = 0, next = 0;
   if (size < 9) {
@@ -47,6 +51,21 @@ bool HasDoubledBlank(const char* text, size_t size) {
   std::memcpy(&here, text + size - 9, 8);
   std::memcpy(&next, text + size - 8, 8);
   return (BlankBytes(here) & BlankBytes(next)) != 0;
+}
+
+// The same, sixteen characters at a time where the processor can, the
+// rest in words.
+bool HasDoubledBlank(const char* text, size_t size) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(kBlank);
+  for (; i + 17 <= size; i += 16) {
+    const __m128i here = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), blank);
+    const __m128i next = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1)), blank);
+    if (_mm_movemask_epi8(_mm_and_si128(here, next)) != 0) return true;
+  }
+#endif
+  return HasDoubledBlankInWords(text + i, size - i);
 }
 
 std::string_view WithoutBlanksBefore(std::string_view text) {

@@ -23,8 +23,17 @@ char* Put(char* p, std::string_view text) {
   return p + text.size();
 }
 
+// Blanks as one fixed copy of kBlankBlock where that is enough (the room
+// has that much to spare past the end), so a short run costs no call.
+constexpr size_t kBlankBlock = 64;
+constexpr char kBlanks[kBlankBlock + 1] = "                                                                ";
+
 char* PutBlanks(char* p, size_t count) {
-  std::memset(p, ' ', count);
+  if (count <= kBlankBlock) {
+    std::memcpy(p, kBlanks, kBlankBlock);
+  } else {
+    std::memset(p, ' ', count);
+  }
   return p + count;
 }
 
@@ -70,8 +79,9 @@ class BlankWrap {
       done_ = true;
       return true;
     }
-    const size_t blank = text_.substr(0, width_ + 1).rfind(' ');
-    if (blank == std::string_view::npos || blank == 0) {
+    const void* found = ::memrchr(text_.data(), ' ', width_ + 1);
+    const size_t blank = found == nullptr ? 0 : static_cast<size_t>(static_cast<const char*>(found) - text_.data());
+    if (blank == 0) {
       *line = text_.substr(0, width_);
       text_.remove_prefix(width_);
     } else {
@@ -97,7 +107,7 @@ size_t TextFileRowRoom(const FileFields& file, const TextFilesLayout& layout) {
   return 2 + layout.name_colour.size() + kTextNameWidth + 2 * layout.reset.size() + 2 + layout.number_colour.size() +
          20 + 2 + kTextWideUploaderWidth + 1 + kTrailingBlankSymbol.size() * file.uploader.size() +
          EscapedHostRoom(file.name.size() + file.uploader.size() + file.description.size(), kTextBytes.longest) +
-         lines * (kTextFilesFixed + kTextWideUploaderWidth + 2 + 1) + 2;
+         lines * (kTextFilesFixed + kTextWideUploaderWidth + 2 + 1) + 2 + kBlankBlock;
 }
 
 char* PutTextFileRow(char* p, const FileFields& file, const TextFilesLayout& layout, Text* storage, bool* marked) {
