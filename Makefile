@@ -46,7 +46,7 @@ run: configure
 	  echo "The report is $$DEMO/XFERBY.TXT (code page 437 with ANSI colours); look at it with:"; \
 	  echo "  iconv -f CP437 -t UTF-8 $$DEMO/XFERBY.TXT | less -R"; \
 	else \
-	  echo "xferby ended with exit code $$code (see Exit codes in README.md)."; \
+	  echo "xferby ended with exit code $$code (see Exit codes in doc/guide.md)."; \
 	fi; exit $$code
 
 # The whole suite, then again under AddressSanitizer and UBSan. Each prints
