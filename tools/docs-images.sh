@@ -2,7 +2,7 @@
 # Makes the pictures in doc/images/ anew from the demo host, with the
 # project's own programs: the dialog in a pseudo-terminal (terminal_picture),
 # the report and a bulletin as a caller's ANSI viewer draws them (ansilove),
-# and the web pages as a browser shows them (page_picture, headless
+# and the web pages and the site as a browser shows them (page_picture, headless
 # Chromium). `make docs-images` builds what it needs and runs it.
 #
 # usage: tools/docs-images.sh BUILD_DIR
@@ -36,6 +36,12 @@ ansilove -q -o "$images/xferstat-bulletin.png" "$work/top10.ans"
 "$build/tools/page_picture" "$work/top.html" "$images/xferstat-top.png" --width 1024
 "$build/xferstat" -q --areas -f html -o "$work/areas.html" 'C:\BBS'
 "$build/tools/page_picture" "$work/areas.html" "$images/xferstat-areas.png" --width 1024
+
+# The site's index, and an uploader's page at a phone's width.
+"$build/xferstat" -q --site "$work/site" 'C:\BBS'
+"$build/tools/page_picture" "$work/site/index.html" "$images/xferstat-site-index.png" --width 1024
+uploader=$(cd "$work/site/uploader" && ls john-doe-??????????.html | head -n 1)
+"$build/tools/page_picture" "$work/site/uploader/$uploader" "$images/xferstat-site-uploader.png" --width 390
 
 echo "The pictures are in $images:"
 ls "$images"
