@@ -29,9 +29,10 @@ constexpr const char* kHelp =
     "\n"
     "Exit status: 0 the report was written (an area listing that cannot be\n"
     "opened is named in it); 1 a file could not be opened, read, created or\n"
-    "closed (the screen says which, standard error why); 2 the usage screen;\n"
-    "255 Ctrl-C or input ended at a prompt; 128+n signal n; a DOS error number\n"
-    "(101 a full disk) when a write, size query or seek failed.\n"
+    "closed (the screen says which, standard error why); 2 the usage screen,\n"
+    "or an xferby.toml that cannot be used; 255 Ctrl-C or input ended at a\n"
+    "prompt; 128+n signal n; a DOS error number (101 a full disk) when a write,\n"
+    "size query or seek failed.\n"
     "\n"
     "  -h, --help     show this text\n"
     "      --version  show the version\n";

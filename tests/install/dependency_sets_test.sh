@@ -1,8 +1,9 @@
 #!/bin/sh
 # What each make command would install on a machine that has none of
 # Debian's packages: make run and make install only what building and
-# running need, make test and make package more. And a build tree set up
-# without the tests' libraries still configures, without the tests.
+# running need, make test and make package more, each its own. And a build
+# tree set up without the tests' libraries still configures, without the
+# tests.
 # Usage: dependency_sets_test.sh SOURCE_DIR
 set -eu
 src=$1
@@ -30,7 +31,7 @@ wanted() {  # TARGET: the packages `make TARGET` asks for, one a line, sorted
 has()  { grep -qx "$2" "$tmp/$1" || fail "make $1 does not install $2"; }
 lacks() { ! grep -qx "$2" "$tmp/$1" || fail "make $1 installs $2, which it does not need"; }
 
-for t in run install test; do wanted $t >"$tmp/$t"; done
+for t in run install test package; do wanted $t >"$tmp/$t"; done
 cmp -s "$tmp/run" "$tmp/install" || fail "make run and make install ask for different packages"
 for p in cmake make g++ pkg-config libncurses-dev libcli11-dev libtomlplusplus-dev; do
   has run $p; has test $p
@@ -40,6 +41,9 @@ for p in libgtest-dev libvterm-dev chromium nlohmann-json3-dev locales clang-14 
   lacks run $p
 done
 for p in libgtest-dev libvterm-dev chromium nlohmann-json3-dev locales lintian dpkg-dev; do has test $p; done
+# make package: the build's packages and the packaging tools, not the tests'.
+for p in cmake g++ libtomlplusplus-dev dpkg-dev fakeroot lintian systemd; do has package $p; done
+for p in libgtest-dev libvterm-dev chromium nlohmann-json3-dev clang-14 libbenchmark-dev; do lacks package $p; done
 
 # Configuring as `make run` does on a machine without GoogleTest works and
 # sets up no test.
