@@ -31,18 +31,28 @@ uint64_t BlankBytes(uint64_t word) {
   return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
+// The `n` bytes at `p` (1 to 8) as the low bytes of a word, zero above: two
+// loads that may overlap, whose common bytes are the same, so no call to a
+// copy of variable length.
+uint64_t LoadShort(const char* p, size_t n) {
+  if (n >= 4) {
+    uint32_t low, high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + n - 4, 4);
+    return low | static_cast<uint64_t>(high) << (8 * (n - 4));
+  }
+  const auto byte = [p](size_t i) { return static_cast<uint64_t>(static_cast<uint8_t>(p[i])); };
+  return byte(0) | byte(n / 2) << (8 * (n / 2)) | byte(n - 1) << (8 * (n - 1));
+}
+
 // Whether a blank follows a blank anywhere in `text`: eight characters and
 // the eight after each of them compared at once. The last pairs are the
 // last nine characters, read again in part; a text shorter than that is
-// read into zeroed words, and a zero byte is no blank.
+// read into a word with zeros above, and a zero byte is no blank.
 bool HasDoubledBlankInWords(const char* text, size_t size) {
   if (size < 2) return false;
+  if (size < 9) return (BlankBytes(LoadShort(text, size - 1)) & BlankBytes(LoadShort(text + 1, size - 1))) != 0;
   uint64_t here = 0, next = 0;
-  if (size < 9) {
-    std::memcpy(&here, text, size - 1);
-    std::memcpy(&next, text + 1, size - 1);
-    return (BlankBytes(here) & BlankBytes(next)) != 0;
-  }
   for (size_t i = 0; i + 9 <= size; i += 8) {
     std::memcpy(&here, text + i, 8);
     std::memcpy(&next, text + i + 1, 8);
@@ -53,19 +63,24 @@ bool HasDoubledBlankInWords(const char* text, size_t size) {
   return (BlankBytes(here) & BlankBytes(next)) != 0;
 }
 
-// The same, sixteen characters at a time where the processor can, the
-// rest in words.
+// The same, sixteen characters at a time where the processor can (the
+// last pairs as the last seventeen characters, read again in part), a
+// shorter text in words.
 bool HasDoubledBlank(const char* text, size_t size) {
-  size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i blank = _mm_set1_epi8(kBlank);
-  for (; i + 17 <= size; i += 16) {
-    const __m128i here = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), blank);
-    const __m128i next = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1)), blank);
-    if (_mm_movemask_epi8(_mm_and_si128(here, next)) != 0) return true;
+  if (size >= 17) {
+    const __m128i blank = _mm_set1_epi8(kBlank);
+    const auto doubled = [&](size_t i) {
+      const __m128i here = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), blank);
+      const __m128i next = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1)), blank);
+      return _mm_movemask_epi8(_mm_and_si128(here, next)) != 0;
+    };
+    for (size_t i = 0; i + 17 <= size; i += 16)
+      if (doubled(i)) return true;
+    return doubled(size - 17);
   }
 #endif
-  return HasDoubledBlankInWords(text + i, size - i);
+  return HasDoubledBlankInWords(text, size);
 }
 
 std::string_view WithoutBlanksBefore(std::string_view text) {

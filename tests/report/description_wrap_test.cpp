@@ -96,10 +96,10 @@ const std::vector<WrapCase> kLongWord = {
 };
 
 // A doubled blank is found wherever it stands, in texts of every length
-// around the eight characters compared at once; a text without one comes
-// back as it is.
+// around the eight and the sixteen characters compared at once; a text
+// without one comes back as it is.
 TEST(DescriptionCleaning, DoubledBlankAtEveryPlace) {
-  for (size_t length = 2; length <= 26; ++length) {
+  for (size_t length = 2; length <= 50; ++length) {
     const std::string letters = WithBlanksAt(length, {});
     EXPECT_EQ(CleanDescription(letters), letters);
     for (size_t at = 2; at + 1 < length; ++at) {
