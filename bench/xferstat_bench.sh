@@ -5,7 +5,8 @@
 # floor (xferby_scale_bench --floor) and against xferby for the same uploader;
 # the peak resident memory of each xferstat run on the large BBS and on the
 # 10,000-entry one, and of --dupes per distinct name on the large BBS and
-# the 10,000,000-entry one. The commands take turns, five rounds (the
+# the 10,000,000-entry one; the whole site in each form (--site), with its
+# peak memory and its largest page. The commands take turns, five rounds (the
 # 10,000,000-entry --dupes run once); medians are printed with the goal
 # beside each. Run under taskset, the runs keep to the CPUs it gives.
 set -euo pipefail
@@ -42,6 +43,14 @@ for _ in $(seq $rounds); do
   run top_small "$small" "$build/xferstat" -q --top 10 'C:\BBS'
   run jsonl_small "$small" "$build/xferstat" -q --format jsonl 'C:\BBS'
   run ansi_small "$small" "$build/xferstat" -q --user 'SAM SPADE' --format ansi 'C:\BBS'
+  # The whole site, each form into a directory of its own, so that from the
+  # second round on each run replaces the site of the one before, as a
+  # nightly rebuild does (every file compared with the old one's).
+  run site_data "$large" sh -c '"$0" -q -f csv -o "$1/files.csv" "C:\BBS" && "$0" -q -f jsonl -o "$1/files.jsonl" "C:\BBS"' \
+    "$build/xferstat" "$work"
+  for form in html gemini gopher; do
+    run "site_$form" "$large" "$build/xferstat" -q --site "$work/site-$form" --site-format "$form" 'C:\BBS'
+  done
 done
 
 median() { sort -n -k"$2" "$work/$1" | awk -v k="$2" '{ v[NR] = $k } END { print v[int((NR + 1) / 2)] }'; }
@@ -69,6 +78,26 @@ line "xferstat --format html (5,000 rows)" html floor "$cpu_floor" 3
 line "xferstat --format text > /dev/null" text floor "$cpu_floor" 2.5
 line "xferstat --dupes" dupes floor "$cpu_floor" 3
 line "xferstat --user 'SAM SPADE' -f ansi" ansi xferby "$cpu_xferby" 1.2
+
+# What any site must write costs more than the goal on its own: the data
+# files alone, csv and jsonl as -o writes them, against the floor.
+printf '  %-38s %6.3f s  %sx floor\n' "the site's csv and jsonl alone (-o)" "$(median site_data 1)" \
+  "$(awk -v a="$(median site_data 1)" -v b="$cpu_floor" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
+line "xferstat --site (html)" site_html floor "$cpu_floor" 8
+line "xferstat --site --site-format gemini" site_gemini floor "$cpu_floor" 8
+line "xferstat --site --site-format gopher" site_gopher floor "$cpu_floor" 8
+
+echo
+echo "The site on the large BBS (median of $rounds): peak memory and its largest page"
+for form in html gemini gopher; do
+  largest=$(find "$work/site-$form" -type f -not -path '*/data/*' -printf '%s %P\n' | sort -n | tail -1)
+  awk -v f="$form" -v k="$(median "site_$form" 2)" -v l="$largest" -v files="$(find "$work/site-$form" -type f | wc -l)" 'BEGIN {
+    split(l, p, " ")
+    printf "  %-6s %d files; peak %6.2f MB (goal: under 64 MB) %s; largest page %s, %.2f MB (goal: at most 2 MB) %s\n",
+      f, files, k * 1024 / 1e6, ((k * 1024 < 64e6) ? "met" : "NOT MET"), p[2], p[1] / 1e6,
+      ((p[1] <= 2e6) ? "met" : "NOT MET")
+  }'
+done
 
 echo
 echo "Peak resident memory of xferstat (median of $rounds)"

@@ -52,7 +52,8 @@ class SiteMarkup {
   virtual void TableEnd(std::string& out) const = 0;
   // A row of a listing's entry, from the record's fields (code page 437):
   // name, size, the uploader linked to `uploader_link` (no uploader cell
-  // where `uploader_link` is ""), description, in `columns`.
+  // where `uploader_link` is ""; a link the site made, of '/', '.', '-',
+  // letters and digits only), description, in `columns`.
   virtual void EntryRow(std::string& out, const std::vector<HtmlColumn>& columns, std::string_view name,
                         uint64_t bytes, std::string_view uploader, const std::string& uploader_link,
                         std::string_view description) const;

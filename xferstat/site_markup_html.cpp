@@ -98,8 +98,9 @@ class HtmlMarkup : public SiteMarkup {
     out += "</td>";
     if (!uploader_link.empty()) {
       out += cells[c++];
+      // The site's own link: '/', '.', '-', letters and digits, nothing to escape.
       out += "<a href=\"";
-      AppendEscapedHtml(out, uploader_link);
+      out += uploader_link;
       out += "\">";
       const size_t blanks = TrailingBlanks(uploader);
       AppendEscapedHostText(out, uploader.substr(0, uploader.size() - blanks));
