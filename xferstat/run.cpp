@@ -294,6 +294,8 @@ std::string SiteReason(int err) {
 // --site: the walk writes the new tree beside DIR, which is put in place
 // whole at the end; any failure before leaves the old tree as it was.
 int RunSite(const Options& o, const StatusRecord& status, const Selection& selection, const Query& query) {
+  if (!o.config_file.empty() && IsInGuardedTree(o.config_file))
+    return Fail(o.site_dir + ": holds " + o.config_file + ", which this run reads; the site is left as it was");
   SiteOutput site;
   if (int err = BeginSiteTree(o.site_dir, &site.tree); err != 0)
     return Fail(o.site_dir + ": cannot be written (" + SiteReason(err) + ")");

@@ -295,6 +295,17 @@ TEST(XferstatSite, IsNeverADirectoryThatHoldsAHostFile) {
       EXPECT_EQ(ReadHostFile(path), bytes) << path;
     }
   }
+  // Nor the configuration file the run read.
+  const std::string drive = MakeHost();
+  const std::string site = MakeTempDir();
+  ASSERT_TRUE(WriteHostFile(site + "/xferby.toml", "[xferstat]\nhost = 'C:\\BBS'\n"));
+  ProcessOptions options;
+  options.args = {"-q", "--site", site};
+  options.env = {{"XFERBY_DRIVE_C", drive}, {"XFERBY_CONFIG", site + "/xferby.toml"}, {"LANG", "C.UTF-8"}};
+  ProcessResult r = RunProcess(XferstatBinary(), options);
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("xferby.toml, which this run reads; the site is left as it was"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadHostFile(site + "/xferby.toml"), "[xferstat]\nhost = 'C:\\BBS'\n");
 }
 
 TEST(XferstatOutputFile, ReplacesTheFileWholeAndLeavesNothingBeside) {
