@@ -28,6 +28,9 @@ char* Put(char* p, std::string_view text) {
 constexpr size_t kBlankBlock = 64;
 constexpr char kBlanks[kBlankBlock + 1] = "                                                                ";
 
+// A colour sequence, which is empty without colour: then no copy at all.
+char* PutColour(char* p, std::string_view sgr) { return sgr.empty() ? p : Put(p, sgr); }
+
 char* PutBlanks(char* p, size_t count) {
   if (count <= kBlankBlock) {
     std::memcpy(p, kBlanks, kBlankBlock);
@@ -116,17 +119,18 @@ char* PutTextFileRow(char* p, const FileFields& file, const TextFilesLayout& lay
   const size_t column = kTextFilesFixed + uploader_width + 2;
   char* const line = p;
   p = Put(p, "  ");
-  p = Put(p, layout.name_colour);
+  p = PutColour(p, layout.name_colour);
   p = PutHost(p, file.name, file.record_end);
   if (file.name.size() < kTextNameWidth) p = PutBlanks(p, kTextNameWidth - file.name.size());
-  p = Put(p, layout.reset);
+  p = PutColour(p, layout.reset);
   p = Put(p, "  ");
-  p = Put(p, layout.number_colour);
-  char digits[24];
+  p = PutColour(p, layout.number_colour);
+  char digits[24] = {};
   const size_t digit_count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, file.bytes).ptr - digits);
   if (digit_count < kTextSizeWidth) p = PutBlanks(p, kTextSizeWidth - digit_count);
-  p = Put(p, std::string_view(digits, digit_count));
-  p = Put(p, layout.reset);
+  std::memcpy(p, digits, sizeof digits);  // all of them, a fixed copy: the room has the spare bytes
+  p += digit_count;
+  p = PutColour(p, layout.reset);
   p = Put(p, "  ");
   const size_t columns =
       kTextFilesFixed + PutKey(p, file.uploader, uploader_width, kTextFilesFixed, usable, file.record_end, marked);
