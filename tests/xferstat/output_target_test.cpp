@@ -94,9 +94,12 @@ struct TargetCase {
   bool needs_root;
   // Checks what the run left; `out` is its standard output.
   std::function<void(const std::string& dir, const std::string& name, const std::string& out)> check;
+  int exit_code = 0;
 };
 
 bool IsCsv(const std::string& text) { return text.rfind("group,area,", 0) == 0; }
+
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<TargetCase>& TargetCases() {
   static const std::vector<TargetCase> cases = {
@@ -161,6 +164,29 @@ const std::vector<TargetCase>& TargetCases() {
        [](const std::string&, const std::string& name, const std::string&) {
          EXPECT_TRUE(std::filesystem::is_character_file(name));
        }},
+      // A FIFO named itself is written as it is, once its reader comes.
+      {"FifoNamedWithAReader",
+       [](const std::string& dir) {
+         EXPECT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+         return dir + "/fifo";
+       },
+       "\"$0\" \"$@\" & run=$!; cat \"$OUTDIR/fifo\" >\"$OUTDIR/read.txt\"; wait $run", false,
+       [](const std::string& dir, const std::string& name, const std::string&) {
+         EXPECT_TRUE(std::filesystem::is_fifo(name));
+         EXPECT_TRUE(IsCsv(ReadHostFile(dir + "/read.txt")));
+       }},
+      // A block device is never written, nor replaced.
+      {"BlockDeviceIsRefused",
+       [](const std::string& dir) {
+         EXPECT_EQ(::mknod((dir + "/disk").c_str(), S_IFBLK | 0600, makedev(7, 0)), 0);
+         return dir + "/disk";
+       },
+       "exec \"$0\" \"$@\"", true,
+       [](const std::string& dir, const std::string& name, const std::string&) {
+         EXPECT_TRUE(std::filesystem::is_block_file(name));
+         EXPECT_EQ(EntriesIn(dir), 1);
+       },
+       2},
       // The longest name a directory entry may have: the new file beside it fits.
       {"LongestName", [](const std::string& dir) { return dir + "/" + std::string(255, 'n'); }, "exec \"$0\" \"$@\"",
        false,
@@ -185,7 +211,7 @@ TEST_P(OutputTarget, IsWrittenAsItsKindWants) {
   options.timeout_ms = 20000;
   ProcessResult r = RunProcess("/bin/sh", options);
   ASSERT_FALSE(r.timed_out);
-  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
   c.check(host.out, name, r.out);
 }
 
