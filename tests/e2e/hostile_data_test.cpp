@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/expected_report.h"
+#include "tests/support/expected_report.h"
 #include "tests/e2e/tree_snapshot.h"
 #include "tests/support/process_runner.h"
 #include "tools/fixture_writer.h"
@@ -293,7 +293,7 @@ const std::vector<DamageCase>& DamageCases() {
          StatusOf(b)[762] = 0;
        },
        kHandleKeys,
-       [] { return Header("John Doe") + UploadsSection(3) + AccessError("GAMES.DIR") + Totals(2, 768); }, ""},
+       [] { return Header("John Doe") + UploadsSection(3) + ErrorBlock("GAMES.DIR") + Totals(2, 768); }, ""},
       {"FallbackPathFillsItsRoom",
        [](HostileBbs& b) {
          b.areas[1].listing_name = "`GAMES";
@@ -311,14 +311,14 @@ const std::vector<DamageCase>& DamageCases() {
          StatusOf(b)[762] = static_cast<char>(255);
        },
        kHandleKeys,
-       [] { return Header("John Doe") + UploadsSection(3) + AccessError(kRunOnZ) + Totals(2, 768); }, ""},
+       [] { return Header("John Doe") + UploadsSection(3) + ErrorBlock(kRunOnZ) + Totals(2, 768); }, ""},
       {"BasePathEmpty",
        [](HostileBbs& b) {
          b.areas[1].listing_name = "+GAMES";
          StatusOf(b)[0] = 0;
        },
        kHandleKeys,
-       [] { return Header("John Doe") + UploadsSection(3) + AccessError("GAMES.DIR") + Totals(2, 768); }, ""},
+       [] { return Header("John Doe") + UploadsSection(3) + ErrorBlock("GAMES.DIR") + Totals(2, 768); }, ""},
       {"BasePathLength255IsCutTo79",
        [](HostileBbs& b) {
          b.areas[1].listing_name = "+GAMES";
@@ -383,7 +383,7 @@ const std::vector<DamageCase>& DamageCases() {
        },
        ""},
       {"ListingNameEmpty", [](HostileBbs& b) { b.areas[0].name_length = 0; }, kHandleKeys,
-       [] { return Header("John Doe") + AccessError(".DIR") + kGamesSection + Totals(1, 12800); }, ""},
+       [] { return Header("John Doe") + ErrorBlock(".DIR") + kGamesSection + Totals(1, 12800); }, ""},
       {"ListingNameFillsItsRoom",
        [](HostileBbs& b) {
          b.areas[0].listing_name = "UPLOADS1";
@@ -398,7 +398,7 @@ const std::vector<DamageCase>& DamageCases() {
        },
        kHandleKeys, JohnDoeReport, ""},
       {"ListingDirEmpty", [](HostileBbs& b) { b.areas[0].dir_length = 0; }, kHandleKeys,
-       [] { return Header("John Doe") + AccessError("UPLOADS.DIR") + kGamesSection + Totals(1, 12800); }, ""},
+       [] { return Header("John Doe") + ErrorBlock("UPLOADS.DIR") + kGamesSection + Totals(1, 12800); }, ""},
       {"ListingDirFillsItsRoomAndThePathIsCutTo79",
        [](HostileBbs& b) {
          // The directory and UPLOADS are cut to 79 (...\UP), .DIR is added
@@ -482,14 +482,14 @@ const std::vector<DamageCase>& DamageCases() {
       {"AreaAllZero",
        [](HostileBbs& b) { b.files[kAreas] = AreaListBytes(b.areas) + std::string(kAreaRecordSize, '\0'); },
        kHandleKeys,
-       [] { return Header("John Doe") + UploadsSection(3) + kGamesSection + AccessError(".DIR") + Totals(3, 13568); },
+       [] { return Header("John Doe") + UploadsSection(3) + kGamesSection + ErrorBlock(".DIR") + Totals(3, 13568); },
        ""},
       {"AreaAllFF",
        [](HostileBbs& b) { b.files[kAreas] = AreaListBytes(b.areas) + std::string(kAreaRecordSize, '\xFF'); },
        kHandleKeys,
        [] {
          return Header("John Doe") + UploadsSection(3) + kGamesSection +
-                AccessError(std::string(8, '\xFF')) + Totals(3, 13568);
+                ErrorBlock(std::string(8, '\xFF')) + Totals(3, 13568);
        },
        ""},
       {"EntryAllZero",
@@ -546,7 +546,7 @@ TEST(HostFileKinds, DirectoryFifoOrDeviceFailsAsAMissingFileDoes) {
       {kUsers, kNumberKeys, "Unable to access USER.LST!\n", [] { return std::string(); }},
       {kAreas, kHandleKeys, "Unable to access FBOARDS.DAT!\n", [] { return std::string(); }},
       {kUploads, kHandleKeys, "",
-       [] { return Header("John Doe") + AccessError("UPLOADS.DIR") + kGamesSection + Totals(1, 12800); }},
+       [] { return Header("John Doe") + ErrorBlock("UPLOADS.DIR") + kGamesSection + Totals(1, 12800); }},
   };
   for (const Case& c : cases) {
     for (Kind kind : {Kind::Directory, Kind::Fifo, Kind::DevNull, Kind::DevZero}) {

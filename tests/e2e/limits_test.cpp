@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/expected_report.h"
+#include "tests/support/expected_report.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/sanitizer_build.h"
 #include "tools/fixture_writer.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/expected_report.h"
+#include "tests/support/expected_report.h"
 #include "tests/e2e/tree_snapshot.h"
 #include "tests/support/process_runner.h"
 #include "tools/fixture_writer.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/expected_report.h"
+#include "tests/support/expected_report.h"
 #include "tests/e2e/small_bbs.h"
 #include "tests/support/process_runner.h"
 
@@ -157,7 +157,7 @@ TEST(WholeRun, MissingListingUnderAHostPathIsNamedWithoutItsDirectories) {
                 AreaRecordBytes({"Uploads", "UPLOADS", bbs.root + "/c/files.old/", 0, 0}));
   ProcessResult r = bbs.Run("H\nJOHN DOE\n");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(bbs.Report(), Header("John Doe") + expected_report::AccessError("UPLOADS.DIR") + Totals(0, 0));
+  EXPECT_EQ(bbs.Report(), Header("John Doe") + expected_report::ErrorBlock("UPLOADS.DIR") + Totals(0, 0));
 }
 
 TEST(UsageScreen, NoArgumentOrTwoArgumentsShowTheUsageText) {

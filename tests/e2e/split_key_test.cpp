@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/e2e/expected_report.h"
+#include "tests/support/expected_report.h"
 #include "tests/support/process_runner.h"
 #include "tools/fixture_writer.h"
 

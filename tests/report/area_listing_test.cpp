@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace expect;
+using namespace expected_report;
 
 const std::string kPath = "C:\\FILES\\UPLOADS.DIR";
 const std::string kHeading = "Group #0 Area #0 Uploads";  // 24 characters: 26 blanks before, 27 after

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace expect;
+using namespace expected_report;
 
 // `length` letters (a, b, c, ... cycling) with blanks at the 1-based positions.
 std::string WithBlanksAt(size_t length, std::vector<size_t> blanks) {

@@ -14,6 +14,7 @@
 #include "dos/file_system.h"
 #include "host/status_record.h"
 #include "tests/support/fault_file_system.h"
+#include "tests/support/expected_report.h"
 #include "tests/support/recording_file_system.h"
 #include "tests/support/memory_file_system.h"
 #include "tests/support/test_console.h"
@@ -119,50 +120,3 @@ inline StatusRecord MakeStatus(const std::string& base, const std::string& fallb
   return status;
 }
 
-// The report's pieces, written out from the layout of XFERBY.TXT.
-namespace expect {
-
-inline const std::string kYellow = "\x1b[1;33m";
-inline const std::string kGreen = "\x1b[32m";
-inline const std::string kColon = "\x1b[0;31m:";
-inline const std::string kSizeColon = "\x1b[31m:";
-inline const std::string kCyan = "\x1b[1;36m";
-inline const std::string kReset = "\x1b[0m";
-inline const std::string kCrLf = "\r\n";
-
-inline std::string Blanks(size_t n) { return std::string(n, ' '); }
-
-inline std::string Header(const std::string& name_shown) {
-  return kCrLf + kYellow + "Filecensus" + "\x1b[0;31m: " + kGreen + "Version 1.0" + kReset + kCrLf + kCrLf +
-         "\x1b[1;33;40mFiles Uploaded By " + name_shown + kColon + kReset + kCrLf;
-}
-
-// The heading block, with the blanks before and after the heading given.
-inline std::string Heading(size_t before, const std::string& heading, size_t after) {
-  return kCrLf + kCrLf + kYellow + Blanks(before) + heading + Blanks(after) + kReset + kCrLf + kYellow +
-         Blanks(before) + std::string(heading.size(), '-') + Blanks(after) + kReset + kCrLf + kCrLf + kGreen +
-         "Filename.Ext: Bytes : Description" + kReset + kCrLf + kGreen + std::string(12, '-') + " " +
-         std::string(7, '-') + " " + std::string(56, '-') + kReset + kCrLf;
-}
-
-// An entry line; `size` as it stands in its 7 columns.
-inline std::string Entry(const std::string& name, const std::string& size, const std::string& description) {
-  return kYellow + name + kColon + kGreen + size + kSizeColon + kCyan + description + kReset + kCrLf;
-}
-
-inline std::string Continuation(const std::string& rest, size_t indent = 20) {
-  return Blanks(indent) + kColon + kCyan + rest + kReset + kCrLf;
-}
-
-inline std::string ErrorBlock(const std::string& short_name) {
-  return kCrLf + kCrLf + "\x1b[1;5;31mUnable to access " + short_name + "!" + kReset + kCrLf;
-}
-
-// The totals block; both numbers as they stand in their 10 columns.
-inline std::string Totals(const std::string& files, const std::string& bytes) {
-  return kCrLf + kCrLf + kGreen + "Total  Statistics" + kReset + kCrLf + kGreen + "-----------------" + kReset +
-         kCrLf + kYellow + "Files" + "\x1b[0;31m: " + kGreen + files + kReset + kCrLf + kYellow + "Bytes" +
-         "\x1b[0;31m: " + kGreen + bytes + kReset + kCrLf + kCrLf;
-}
-
-}  // namespace expect

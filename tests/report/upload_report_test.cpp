@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace expect;
+using namespace expected_report;
 
 const std::string kAreaList = "D:\\DATA\\FBOARDS.DAT";
 

@@ -30,7 +30,7 @@ TEST(TerminalHostileText, EscapesInAnAreaTitleShowAsGlyphs) {
   // The real pauses: the heading stays on row 13 for the two seconds after
   // the report is written.
   ASSERT_TRUE(t.Start(XferbyBinary(), {"C:\\BBS"}, {{"XFERBY_DRIVE_C", root + "/c"}}, root));
-  ASSERT_TRUE(t.WaitForText("(H/N)?")) << t.ScreenText();
+  ASSERT_TRUE(AtChoicePrompt(t));
   t.Type("H");
   ASSERT_TRUE(t.WaitForText("Enter The User Handle")) << t.ScreenText();
   t.Type("JOHN DOE\r");

@@ -33,7 +33,7 @@ TEST_P(TerminalEightBitLocale, NoC1ByteReachesTheTerminal) {
   }
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t, env));
-  ASSERT_TRUE(t.WaitForText("(H/N)?")) << t.ScreenText();
+  ASSERT_TRUE(AtChoicePrompt(t));
   t.Type("h");
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(11).starts_with(": "); }));
   t.Type("john doe\r");
@@ -59,7 +59,7 @@ TEST(TerminalLocale, AnotherCategoryMissingKeepsTheGlyphs) {
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t, {{"LANG", "C.UTF-8"}, {"LC_TIME", "xx_XX.UTF-8"}}));
   const std::string top = "╔" + Repeat("═", 78) + "╗";
-  ASSERT_TRUE(t.WaitForText("(H/N)?")) << t.ScreenText();
+  ASSERT_TRUE(AtChoicePrompt(t));
   EXPECT_TRUE(t.WaitFor([&] { return t.Row(1) == top; })) << t.ScreenText();
   t.PressCtrl('c');
   ASSERT_TRUE(t.WaitExit());

@@ -33,7 +33,7 @@ TEST_P(StderrLineLocale, HostBytesNeverReachTheTerminalAsAC1Control) {
   ASSERT_TRUE(t.Start(XferbyBinary(), {"C:\\BBS"},
                       {{"LANG", GetParam().lang}, {"XFERBY_DRIVE_C", root + "/c"}, {"XFERBY_NO_DELAY", "1"}},
                       root));
-  ASSERT_TRUE(t.WaitForText("(H/N)?")) << t.ScreenText();
+  ASSERT_TRUE(AtChoicePrompt(t));
   t.Type("h");
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(11).starts_with(": "); }));
   t.Type("john doe\r");
