@@ -14,6 +14,12 @@ inline testing::AssertionResult AtChoicePrompt(TerminalSession& t) {
   if (t.WaitFor([&] { return t.Row(8).starts_with(kChoicePrompt); })) return testing::AssertionSuccess();
   return testing::AssertionFailure() << "no choice prompt:\n" << t.ScreenText();
 }
+// The same prompt anywhere on the screen, as the line face prints it: on
+// the line after the rows before it.
+inline testing::AssertionResult ChoicePromptShown(TerminalSession& t) {
+  if (t.WaitForText("(H/N)?")) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "no choice prompt:\n" << t.ScreenText();
+}
 
 // ANSI palette numbers of the PC colours the program uses.
 constexpr int kAnsiBlack = 0;

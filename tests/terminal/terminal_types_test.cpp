@@ -172,7 +172,7 @@ TEST(TerminalDumb, PromptsShownAsLinesAndAnswersTyped) {
   SmallBbs bbs;
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t, {{"TERM", "dumb"}}));
-  ASSERT_TRUE(t.WaitForText("(H/N)?")) << t.ScreenText();
+  ASSERT_TRUE(ChoicePromptShown(t));
   std::string text = t.ScreenText();
   EXPECT_TRUE(text.starts_with(kTopBorder + "\n")) << text;
   EXPECT_NE(text.find("Filecensus for Q.B.X. v2.6e"), std::string::npos) << text;
@@ -206,7 +206,7 @@ TEST(TerminalDumb, BreakAtAPromptEndsOnAFreshLine) {
   SmallBbs bbs;
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t, {{"TERM", "dumb"}}));
-  ASSERT_TRUE(t.WaitForText("(H/N)?")) << t.ScreenText();
+  ASSERT_TRUE(ChoicePromptShown(t));
   t.Type("h\r");
   ASSERT_TRUE(t.WaitForText("(36 Characters Maximum)\n:")) << t.ScreenText();
   t.PressCtrl('c');
@@ -226,7 +226,7 @@ TEST(TerminalDumb, AfterAStopAndContinueTheKeysStayInert) {
   SmallBbs bbs;
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t, {{"TERM", "dumb"}}));
-  ASSERT_TRUE(t.WaitForText("(H/N)?")) << t.ScreenText();
+  ASSERT_TRUE(ChoicePromptShown(t));
   t.Type("n\r");
   ASSERT_TRUE(t.WaitForText("(Range: 1-2)\n:")) << t.ScreenText();
   t.Signal(SIGSTOP);
@@ -267,7 +267,7 @@ TEST(TerminalDumb, StartedInTheBackgroundTakesTheForegroundModes) {
   t.Type("set -b; " + ShellQuoted(XferbyBinary()) + " 'C:\\BBS' &\r");
   ASSERT_TRUE(t.WaitForText("Stopped")) << t.ScreenText();
   t.Type("fg\r");
-  ASSERT_TRUE(t.WaitForText("(H/N)?")) << t.ScreenText();
+  ASSERT_TRUE(ChoicePromptShown(t));
   struct termios modes;
   ASSERT_TRUE(t.LineModes(&modes));
   EXPECT_TRUE((modes.c_lflag & ICANON) && (modes.c_lflag & ECHO)) << "the modes of the shell's line editor";
