@@ -9,19 +9,9 @@
 #include "host/listing_read_ahead.h"
 #include "host/status_file.h"
 
-namespace {
-
-int OpenShared(RecordFile& file, const Text& name, uint32_t record_size) {
-  int err = OpenSharedRecordFile(file, name, record_size);
-  SetShareMode(ShareDefault);
-  return err;
-}
-
-}  // namespace
-
 void WalkListing(const WalkedArea& area, AreaWalkObserver& observer) {
   RecordFile listing;
-  if (int err = OpenShared(listing, area.listing, kDirEntryBytes); err != 0) {  // the open cuts the name to a DOS name's length
+  if (int err = OpenSharedRecordFile(listing, area.listing, kDirEntryBytes); err != 0) {  // the open cuts the name to a DOS name's length
     observer.ListingNotOpened(area, listing, err);
     return;
   }
@@ -37,7 +27,7 @@ WalkResult WalkAreas(const StatusRecord& status, const AreaWalkOptions& options,
   WalkResult result;
   result.area_list = ResolveDataDir(status, kAreaListName) + kAreaListName;
   RecordFile areas;
-  if (int err = OpenShared(areas, result.area_list, kAreaRecordBytes); err != 0) {
+  if (int err = OpenSharedRecordFile(areas, result.area_list, kAreaRecordBytes); err != 0) {
     result.end = WalkEnd::AreaListMissing;
     result.sys_errno = areas.last_errno;
     observer.AreaListNotOpened(areas, err);

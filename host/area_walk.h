@@ -73,8 +73,9 @@ struct WalkResult {
 };
 
 // FBOARDS.DAT in the data directory `status` names (ResolveDataDir), and
-// the listings the observer asks for. Every file is opened shared, and the
-// default share mode is set again after a failed open, so the walk goes on.
+// the listings the observer asks for. Every file is opened shared
+// (OpenSharedRecordFile); after a failed open the shared mode is still in
+// force, as the open left it, for the observer to keep or set back.
 WalkResult WalkAreas(const StatusRecord& status, const AreaWalkOptions& options, AreaWalkObserver& observer);
 // One area's listing alone, as the walk reads each: opened, read to its
 // end, closed, each step told to the observer.

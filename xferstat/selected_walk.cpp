@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dos/dos_files.h"
+#include "dos/share_mode.h"
 #include "dos/dos_path.h"
 #include "dos/file_system.h"
 #include "host/area_record.h"
@@ -42,6 +43,9 @@ class SelectingObserver : public AreaWalkObserver {
     for (const Text& k : selection.keys) sieves_.push_back(MakeUploaderSieve(k));
   }
 
+  // The walk goes on after a failed open, so the default mode is set again.
+  void AreaListNotOpened(const RecordFile&, int) override { SetShareMode(ShareDefault); }
+
   void WalkBegun(RecordFile& areas) override {
     observer_.WalkBegun();
     if (FileSizeInRecords(areas, &total_) != 0) total_ = 0;
@@ -67,6 +71,7 @@ class SelectingObserver : public AreaWalkObserver {
   // Out of descriptors or memory says nothing of the listing: it is not
   // missing, only not read.
   void ListingNotOpened(const WalkedArea&, const RecordFile& listing, int) override {
+    SetShareMode(ShareDefault);
     const AreaStatus status = LacksResources(listing.last_errno) ? AreaStatus::Unreadable : AreaStatus::Missing;
     observer_.AreaEnded(ref_, status, 0, listing.last_errno);
   }

@@ -102,7 +102,6 @@ TEST_F(AreaWalk, EveryAreaInFileOrderNumberedInItsGroupAndTheListingsAskedForRea
                            "area 2: group 0 #1 C:\\L\\NONE.DIR", "not opened C:\\L\\NONE.DIR",
                            "area 3: group 1 #1 C:\\L\\FOUR.DIR", "read DE, open", "closed 0",
                            "area list read", "area list closed 0"}));
-  EXPECT_EQ(FileMode, ShareDefault) << "the default mode is set again after the failed open";
   EXPECT_EQ(memory.OpenCount(), 0);
 }
 
