@@ -196,8 +196,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Outcome text = RunFormat(options, "text", check, input.area_list, missing, listings);
   FUZZ_CHECK(CleanUtf8(text.out, false));
-  FUZZ_CHECK(text.out.find("Total: " + std::to_string(total) + (total == 1 ? " file," : " files,")) !=
-             std::string::npos);
+  // --dupes with no name met twice says so in place of the totals.
+  if (options.view == View::Dupes && total == 0)
+    FUZZ_CHECK(text.out.find("No file name occurs more than once.") != std::string::npos);
+  else
+    FUZZ_CHECK(text.out.find("Total: " + std::to_string(total) + (total == 1 ? " file," : " files,")) !=
+               std::string::npos);
 
   Outcome html = RunFormat(options, "html", check, input.area_list, missing, listings);
   FUZZ_CHECK(CleanUtf8(html.out, false));
@@ -208,10 +212,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(why.empty());
 
   // The bulletin screen keeps host bytes as stored, as the report does;
-  // it ends with its totals block.
+  // it ends with its totals block, or the line that says no name is met twice.
   Outcome ansi = RunFormat(options, "ansi", check, input.area_list, missing, listings);
   const std::string files_line = "Files\x1b[0;31m: \x1b[32m" + PadText(std::to_string(total), 10, true) + "\x1b[0m\r\n";
-  FUZZ_CHECK(ansi.out.find(files_line) != std::string::npos);
+  if (options.view == View::Dupes && total == 0)
+    FUZZ_CHECK(ansi.out.find("No file name occurs more than once.") != std::string::npos);
+  else
+    FUZZ_CHECK(ansi.out.find(files_line) != std::string::npos);
   FUZZ_CHECK(ansi.out.size() >= 4 && ansi.out.compare(ansi.out.size() - 4, 4, "\r\n\r\n") == 0);
   return 0;
 }
