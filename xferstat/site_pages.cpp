@@ -251,8 +251,8 @@ class SitePages : public ViewObserver {
         site_.OpenTable(site_.page_, pager_->body(), "Names found more than once", kDupeColumns);
         site_.page_.TableRow(pager_->body(), kDupeColumns,
                              {TextCell(name), NumberCell(Unsigned(place.area.group)),
-                              LinkCell(std::to_string(place.area.number), site_.AreaLink(place.area, "")),
-                              TextCell(AreaTitle(place.area)),
+                              NumberCell(Unsigned(place.area.number)),
+                              LinkCell(AreaTitle(place.area), site_.AreaLink(place.area, "")),
                               LinkCell(ShownName(place.uploader, &marked_), site_.UploaderLink(place.uploader, "")),
                               SizeCell(Unsigned(place.bytes))});
         pager_->AddRow();
