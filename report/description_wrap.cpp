@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "report/report_colours.h"
+#include "text/short_word.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -31,27 +32,13 @@ uint64_t BlankBytes(uint64_t word) {
   return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
-// The `n` bytes at `p` (1 to 8) as the low bytes of a word, zero above: two
-// loads that may overlap, whose common bytes are the same, so no call to a
-// copy of variable length.
-uint64_t LoadShort(const char* p, size_t n) {
-  if (n >= 4) {
-    uint32_t low, high;
-    std::memcpy(&low, p, 4);
-    std::memcpy(&high, p + n - 4, 4);
-    return low | static_cast<uint64_t>(high) << (8 * (n - 4));
-  }
-  const auto byte = [p](size_t i) { return static_cast<uint64_t>(static_cast<uint8_t>(p[i])); };
-  return byte(0) | byte(n / 2) << (8 * (n / 2)) | byte(n - 1) << (8 * (n - 1));
-}
-
 // Whether a blank follows a blank anywhere in `text`: eight characters and
 // the eight after each of them compared at once. The last pairs are the
 // last nine characters, read again in part; a text shorter than that is
 // read into a word with zeros above, and a zero byte is no blank.
 bool HasDoubledBlankInWords(const char* text, size_t size) {
   if (size < 2) return false;
-  if (size < 9) return (BlankBytes(LoadShort(text, size - 1)) & BlankBytes(LoadShort(text + 1, size - 1))) != 0;
+  if (size < 9) return (BlankBytes(LoadShortWord(text, size - 1)) & BlankBytes(LoadShortWord(text + 1, size - 1))) != 0;
   uint64_t here = 0, next = 0;
   for (size_t i = 0; i + 9 <= size; i += 8) {
     std::memcpy(&here, text + i, 8);

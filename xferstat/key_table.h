@@ -11,18 +11,24 @@
 #include <utility>
 #include <vector>
 
+#include "text/short_word.h"
+
 // The hash of a key: a multiply per 8 bytes, not per byte, then a final
 // mix, so that every byte reaches the low bits a table's index takes (a
 // product's low bits see only its factors' low bits: without the mix,
 // names that differ in their last letters of eight, such as F0000001.ZIP
 // and F0000002.ZIP, fell into one run of slots).
 inline uint64_t KeyHash(std::string_view key) {
+  constexpr uint64_t kMultiplier = 0xff51afd7ed558ccdull;
   uint64_t h = 0x9e3779b97f4a7c15ull ^ key.size();
-  for (size_t i = 0; i < key.size(); i += 8) {
-    uint64_t w = 0;
-    std::memcpy(&w, key.data() + i, key.size() - i < 8 ? key.size() - i : 8);
-    h = (h ^ w) * 0xff51afd7ed558ccdull;
+  const char* p = key.data();
+  size_t left = key.size();
+  for (; left >= 8; p += 8, left -= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ w) * kMultiplier;
   }
+  if (left > 0) h = (h ^ LoadShortWord(p, left)) * kMultiplier;  // the last bytes, zero above
   h ^= h >> 32;
   h *= 0xd6e8feb86659fd93ull;
   return h ^ (h >> 32);
