@@ -15,6 +15,7 @@ void WalkListing(const WalkedArea& area, AreaWalkObserver& observer) {
     observer.ListingNotOpened(area, listing, err);
     return;
   }
+  observer.ListingOpened(area, listing);
   int err = 0;
   RecordLoopEnd end = ReadEachRun(listing, &err, [&](const uint8_t* first, size_t count) {
     observer.ListingRecords(area, first, count);

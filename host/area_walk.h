@@ -45,6 +45,8 @@ class AreaWalkObserver {
   // The listing could not be opened (`listing.name`, `listing.last_errno`);
   // the walk goes on with the next area.
   virtual void ListingNotOpened(const WalkedArea& area, const RecordFile& listing, int dos_error) = 0;
+  // The listing is open, nothing read yet.
+  virtual void ListingOpened(const WalkedArea& /*area*/, RecordFile& /*listing*/) {}
   // `count` records of the listing, following each other from `first`,
   // valid during the call only.
   virtual void ListingRecords(const WalkedArea& area, const uint8_t* first, size_t count) = 0;

@@ -76,6 +76,11 @@ class SelectingObserver : public AreaWalkObserver {
     observer_.AreaEnded(ref_, status, 0, listing.last_errno);
   }
 
+  // Its size now, to tell at the end whether it was cut under the reader.
+  void ListingOpened(const WalkedArea&, RecordFile& listing) override {
+    if (FileSizeInRecords(listing, &records_at_open_) != 0) records_at_open_ = 0;
+  }
+
   // Every entry read, the selected ones reported.
   void ListingRecords(const WalkedArea&, const uint8_t* first, size_t count) override {
     entries_ += static_cast<int64_t>(count);
@@ -100,10 +105,12 @@ class SelectingObserver : public AreaWalkObserver {
     // A short last record has no system reason: 0 says so.
     reason_ = dos_error == kDosDiskReadError ? 0 : listing.last_errno;
     // Records appended during the walk are read; a file that now holds
-    // fewer records than were read from it was cut under the reader: its
-    // loop ends where it now ends, and the area is not "ok".
+    // fewer records than it held at the open, or than were read from it,
+    // was cut under the reader: its loop ends where it now ends, and the
+    // area is not "ok".
     int64_t records_now = 0;
-    if (end == RecordLoopEnd::End && FileSizeInRecords(listing, &records_now) == 0 && records_now < entries_) {
+    if (end == RecordLoopEnd::End && FileSizeInRecords(listing, &records_now) == 0 &&
+        (records_now < records_at_open_ || records_now < entries_)) {
       read_end_ = RecordLoopEnd::ReadFailed;
       reason_ = kFileShrank;
     }
@@ -136,6 +143,7 @@ class SelectingObserver : public AreaWalkObserver {
   AreaRef ref_;
   WalkObserver* entries_to_ = nullptr;
   int64_t entries_ = 0;
+  int64_t records_at_open_ = 0;
   RecordLoopEnd read_end_ = RecordLoopEnd::End;
   int reason_ = 0;
   // The key in 8-byte words, zero after its bytes (see UpperCaseKey).

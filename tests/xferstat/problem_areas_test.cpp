@@ -85,29 +85,38 @@ TEST(ProblemAreas, LackOfResourcesIsUnreadableNotMissing) {
 
 // A listing cut while it is read ends its loop where it now ends, and is
 // not "ok": here the file is cut to one record right after its three were
-// read.
+// read, or between its open and its first read.
 class CuttingFileSystem : public MemoryFileSystem {
  public:
+  explicit CuttingFileSystem(bool before_the_read) : before_(before_the_read) {}
   int Read(int handle, uint8_t* buffer, size_t want, size_t* got) override {
+    const bool listing = OpenCount() >= 2;  // the listing's read, beside FBOARDS.DAT
+    if (listing && before_) Cut();
     const int err = MemoryFileSystem::Read(handle, buffer, want, got);
-    if (!cut_ && OpenCount() >= 2) {  // the listing's read, beside FBOARDS.DAT
-      cut_ = true;
-      AddFile(kListing, FileBytes(kListing).substr(0, 147));
-    }
+    if (listing) Cut();
     return err;
   }
 
  private:
+  void Cut() {
+    if (cut_) return;
+    cut_ = true;
+    AddFile(kListing, FileBytes(kListing).substr(0, 147));
+  }
   static constexpr const char* kListing = "C:\\BBS\\DATA\\UPLOADS.DIR";
+  bool before_;
   bool cut_ = false;
 };
 
 TEST(ProblemAreas, AListingThatShrinksUnderTheReaderIsNotOk) {
-  CuttingFileSystem fs;
-  AddSmallHost(fs);
-  CapturedRun run = RunOnHost(fs, {"--areas", "-q", "-f", "jsonl", "C:\\BBS"});
-  EXPECT_TRUE(Has(run.out, "\"title\":\"Uploads\",\"listing\":\"C:\\\\BBS\\\\DATA\\\\UPLOADS.DIR\",\"status\":\"unreadable\",\"entries\":3"))
-      << run.out;
+  for (const auto& [before_the_read, entries] : {std::pair{false, "3"}, std::pair{true, "1"}}) {
+    CuttingFileSystem fs(before_the_read);
+    AddSmallHost(fs);
+    CapturedRun run = RunOnHost(fs, {"--areas", "-q", "-f", "jsonl", "C:\\BBS"});
+    EXPECT_TRUE(Has(run.out, std::string("\"title\":\"Uploads\",\"listing\":\"C:\\\\BBS\\\\DATA\\\\UPLOADS.DIR\",") +
+                                 "\"status\":\"unreadable\",\"entries\":" + entries))
+        << run.out;
+  }
 }
 
 // A listing name cut at 79 characters names the file opened, without the
