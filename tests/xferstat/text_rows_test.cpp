@@ -28,6 +28,7 @@ std::vector<EntryFixture> Entries() {
       {"BLANKS", std::string(81, ' '), 3, "    "},
       {"EXACT.ZIP", std::string(40, 'x') + " " + std::string(16, 'y'), 12, "Someone Else "},
       {"LONGWORD.ZIP", std::string(81, 'w'), 40, "a"},
+      {"SIXDIGIT.ZIP", "a size of six digits", 1000, "b"},
   };
 }
 
