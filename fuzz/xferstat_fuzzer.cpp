@@ -173,7 +173,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(json.exit_code >= 0 && json.exit_code <= 2);
   if (json.exit_code == 2) {
     // A name code page 437 cannot hold, or no FBOARDS.DAT: nothing written.
-    FUZZ_CHECK(json.out.empty());
+    // Listings to be read of which none could be read to its end: the
+    // whole document, which names them.
+    if (!json.out.empty()) {
+      nlohmann::json failed = nlohmann::json::parse(json.out, nullptr, false);
+      FUZZ_CHECK(!failed.is_discarded() && failed["version"] == 1);
+    }
     return 0;
   }
   nlohmann::json doc = nlohmann::json::parse(json.out, nullptr, false);
