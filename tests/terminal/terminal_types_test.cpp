@@ -3,6 +3,7 @@
 // the terminal's modes as they were afterwards.
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,6 +11,10 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/terminal/small_bbs.h"
 #include "tests/terminal/terminal_checks.h"
@@ -296,6 +301,21 @@ bool StartShell(TerminalSession& t, const SmallBbs& bbs, const char* term) {
          t.WaitForText("sh>");
 }
 
+// How process `pid` ended, as the kernel keeps it while the process waits to
+// be reaped: its exit status (as wait gives it), or -1 while it runs, is
+// stopped or is gone.
+int ZombieStatus(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return -1;
+  // After the name in parentheses: the state is the first field (3rd of the
+  // line) and the exit code the 50th (52nd of the line).
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::vector<std::string> field{std::istream_iterator<std::string>(fields), std::istream_iterator<std::string>()};
+  if (field.size() < 50 || field[0] != "Z") return -1;
+  return std::stoi(field[49]);
+}
+
 // `kill %1` on a run stopped in the background (bash sends SIGTERM, then
 // SIGCONT) ends it with the signal's code; it does not stop again to wait
 // for the foreground.
@@ -305,18 +325,24 @@ TEST(TerminalBackground, KilledWhileStoppedEnds) {
   ASSERT_TRUE(StartShell(t, bbs, "xterm-256color")) << t.ScreenText();
   t.Type("set -b; " + ShellQuoted(XferbyBinary()) + " 'C:\\BBS' &\r");
   ASSERT_TRUE(t.WaitForText("Stopped")) << t.ScreenText();
-  // The shell's own notice of how the job ended (set -b prints it at once);
-  // a `wait` typed after the kill can still find the job marked stopped.
-  // On a busy machine bash can miss the end of a job killed while stopped,
-  // leaving it unreaped: a command of its own that ends makes it reap.
+  const std::string screen = t.ScreenText();
+  const size_t job = screen.find("[1] ");
+  ASSERT_NE(job, std::string::npos) << screen;
+  const pid_t pid = static_cast<pid_t>(std::stol(screen.substr(job + 4)));
+  // The shell's own notice of how the job ended (set -b prints it at once),
+  // or, since bash can take a job killed while stopped for stopped again and
+  // leave it unreaped, the exit status the kernel holds for it.
   t.Type("kill %1\r");
-  bool ended = t.WaitForText("Exit 143", 3000);
-  for (int nudge = 0; !ended && nudge < 3; ++nudge) {
-    t.Type("true\r");
-    ended = t.WaitForText("Exit 143", 3000);
-  }
+  const bool ended = t.WaitFor([&] {
+    if (t.ScreenText().find("Exit 143") != std::string::npos) return true;
+    const int status = ZombieStatus(pid);
+    return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 143;
+  });
   EXPECT_TRUE(ended) << t.ScreenText();
+  // A bash that still takes the job for stopped answers the first exit with
+  // "There are stopped jobs." and leaves at the second.
   t.Type("exit\r");
+  if (!t.WaitExit(3000) && t.ScreenText().find("There are stopped jobs") != std::string::npos) t.Type("exit\r");
   ASSERT_TRUE(t.WaitExit());
 }
 
