@@ -2,18 +2,14 @@
 
 #include "dos/directory_index.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <time.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "dos/directory_index_posix.h"
 #include "text/text_helpers.h"
 
 namespace {
@@ -22,15 +18,6 @@ namespace {
 // directory whose times both stand this close to its read may change again
 // with the same times, so its index is read again at the next look-up.
 constexpr int64_t kTimestampSlackNs = 50'000'000;
-
-struct DirectoryState {
-  dev_t device = 0;
-  ino_t inode = 0;
-  int64_t mtime_ns = 0;
-  int64_t ctime_ns = 0;
-  off_t size = 0;
-  bool operator==(const DirectoryState&) const = default;
-};
 
 struct DirectoryIndex {
   DirectoryState state;
@@ -42,45 +29,25 @@ struct DirectoryIndex {
   std::unordered_set<std::string> shared;
 };
 
-int64_t Nanoseconds(const struct timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
-
-// Returns an errno.
-int StateOf(const std::string& dir, DirectoryState* state) {
-  struct stat st;
-  if (::stat(dir.c_str(), &st) != 0) return errno;
-  *state = DirectoryState{st.st_dev, st.st_ino, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim), st.st_size};
-  return 0;
-}
-
 // `state` was taken before the entries are read, so a change made while
 // they are read shows as a changed state at the next look-up. Returns an
 // errno; a read that fails part way leaves an index not to be kept.
 int ReadDirectory(const std::string& dir, const DirectoryState& state, DirectoryIndex* index) {
-  struct timespec now;
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return errno;
+  const int64_t now_ns = RealTimeNowNs();
   index->state = state;
   index->first_by_upper.clear();
   index->shared.clear();
-  for (;;) {
-    errno = 0;
-    struct dirent* e = ::readdir(d);
-    if (e == nullptr) break;
-    std::string entry = e->d_name;
-    if (entry == "." || entry == "..") continue;
+  int read_errno = ReadDirectoryEntries(dir, [index](const std::string& entry) {
     auto [it, added] = index->first_by_upper.try_emplace(UpperCase(entry), entry);
-    if (added) continue;
+    if (added) return;
     index->shared.insert(it->second);
     index->shared.insert(entry);
     if (entry < it->second) it->second = entry;
-  }
-  int read_errno = errno;
-  ::closedir(d);
+  });
   if (read_errno != 0) return read_errno;
   // A change sets both times to the clock's tick: it shows unless both
   // already stood at that tick.
-  index->trusted = std::min(state.mtime_ns, state.ctime_ns) + kTimestampSlackNs < Nanoseconds(now);
+  index->trusted = std::min(state.mtime_ns, state.ctime_ns) + kTimestampSlackNs < now_ns;
   return 0;
 }
 
@@ -124,7 +91,7 @@ bool MatchDirectoryEntry(const std::string& dir_name, const std::string& name, s
     if (it != indexes.by_dir.end() && it->second.trusted && Lookup(it->second, name, entry)) return true;
   }
   DirectoryState state;
-  if ((failure = StateOf(dir, &state)) != 0) return false;
+  if ((failure = DirectoryStateOf(dir, &state)) != 0) return false;
   std::lock_guard<std::mutex> hold(indexes.lock);
   DirectoryIndex& index = indexes.by_dir[dir];
   if (!index.trusted || !(index.state == state)) {

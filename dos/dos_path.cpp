@@ -2,15 +2,12 @@
 
 #include "dos/dos_path.h"
 
-#include <limits.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 
 #include "dos/directory_index.h"
+#include "dos/dos_path_posix.h"
 #include "dos/drive_table.h"
 #include "dos/file_system.h"
 
@@ -75,8 +72,7 @@ bool ResolvedDirectory(const std::string& dir, std::string* resolved) {
   if (it != known.end()) {
     *resolved = it->second;
   } else {
-    char buffer[PATH_MAX];
-    *resolved = ::realpath(dir.empty() ? "." : dir.c_str(), buffer) != nullptr ? buffer : "";
+    *resolved = ResolvedPath(dir);
     if (!dir.empty() && dir[0] == '/') known.emplace(dir, *resolved);
   }
   return !resolved->empty();
@@ -84,9 +80,8 @@ bool ResolvedDirectory(const std::string& dir, std::string* resolved) {
 
 CurrentDrive CurrentDriveFromEnvironment() {
   CurrentDrive current;
-  char buffer[PATH_MAX];
-  if (::getcwd(buffer, sizeof buffer) == nullptr) return current;
-  const std::string cwd = buffer;
+  std::string cwd;
+  if (!CurrentDirectoryWithinPathMax(&cwd)) return current;
   size_t best = 0;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     std::string dir, resolved;

@@ -1,12 +1,6 @@
-// Read-ahead threads: open, WILLNEED (and wait for a long file), close.
+// Read-ahead: the names handed on, the threads that take them, the mode.
 
 #include "dos/read_ahead.h"
-
-#include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +13,7 @@
 #include <new>
 
 #include "dos/dos_path.h"
+#include "dos/read_ahead_posix.h"
 
 namespace {
 
@@ -26,13 +21,7 @@ namespace {
 // look-up of each file costs as much as its data; more gained nothing here.
 constexpr int kThreads = 8;
 constexpr size_t kMaxWaiting = 512;
-// A file of one buffer is asked for whole; a longer one is read through,
-// so each thread keeps one stream going to its end and eight of them keep
-// the disk's queue as full as eight readers would. How far ahead of the
-// walk that goes is bounded by the names handed on (kListingsReadAhead
-// areas), and a walk over data in memory soon catches up with a disk.
-constexpr off_t kHintBytes = 64 * 1024;
-constexpr off_t kReadAbove = 64 * 1024;
+// The buffer a thread reads a long file through (read_ahead_posix.cpp).
 constexpr size_t kReadBytes = 64 * 1024;
 // A worker only opens, hints or reads, and closes: a small stack keeps eight
 // of them within a tight address-space limit.
@@ -71,50 +60,9 @@ Workers& TheWorkers() {
   return *workers;
 }
 
-// Opens the file for its hint when it is a regular file; the type is
-// asked first, so a FIFO's writer or a device never sees an open.
-int OpenRegularForHint(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return -1;
-  if (!S_ISREG(st.st_mode)) {
-    errno = 0;
-    return -1;
-  }
-  return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-}
-
-int OpenForHint(const DosPathParts& parts) {
-  if (!parts.ok) return -1;
-  const std::string exact = HostPathOfParts(parts, false);
-  int fd = OpenRegularForHint(exact);
-  if (fd >= 0 || errno != ENOENT) return fd;
-  const std::string matched = HostPathOfParts(parts, true);
-  return matched == exact ? -1 : OpenRegularForHint(matched);
-}
-
-// A file the walk reads in one buffer costs mostly its look-up, so the
-// thread moves on once the hint is given. A larger one the thread reads
-// through to its end into `buffer` (kReadBytes), as a plain reader would:
-// the system's own read-ahead then keeps a deep stream going on each file
-// in hand, in large pages, where hints for the whole file, asked page by
-// page, cost the threads more than the reading. It keeps the disk's queue
-// on the files the walk reaches next rather than far ahead.
-void Warm(const DosPathParts& parts, char* buffer) {
-  int fd = OpenForHint(parts);
-  if (fd < 0) return;
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    if (st.st_size <= kReadAbove || buffer == nullptr) {
-      ::posix_fadvise(fd, 0, kHintBytes, POSIX_FADV_WILLNEED);
-    } else {
-      ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-      // Stopped: the walk waits for this thread.
-      while (phase.load(std::memory_order_relaxed) != kOff && ::read(fd, buffer, kReadBytes) > 0) {
-      }
-    }
-  }
-  ::close(fd);
-}
+// A name handed on is read until the read-ahead is stopped: the walk
+// waits for this thread then.
+bool KeepReading() { return phase.load(std::memory_order_relaxed) != kOff; }
 
 // Read-ahead stays off for the rest of the run; called with the lock held.
 void StopWith(Workers& w) {
@@ -139,7 +87,7 @@ void* Work(void* workers) {
     // walk goes on without it and meets the shortage itself if it is real.
     bool out_of_memory = false;
     try {
-      Warm(name, buffer.get());
+      WarmFile(name, buffer.get(), kReadBytes, KeepReading);
     } catch (const std::bad_alloc&) {
       out_of_memory = true;
     }
@@ -156,22 +104,7 @@ void* Work(void* workers) {
 // address-space limit) leave the read-ahead to those that could; with none,
 // it is off.
 void StartWorkers(Workers& w) {
-  sigset_t all, previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &previous);
-  pthread_attr_t attributes;
-  int made = 0;
-  if (pthread_attr_init(&attributes) == 0) {
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    pthread_attr_setstacksize(&attributes, kStackBytes);
-    for (int i = 0; i < kThreads; ++i) {
-      pthread_t thread;
-      if (pthread_create(&thread, &attributes, Work, &w) != 0) break;
-      ++made;
-    }
-    pthread_attr_destroy(&attributes);
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  int made = StartDetachedThreads(kThreads, kStackBytes, Work, &w);
   w.started = true;
   if (made == 0) StopWith(w);
 }
