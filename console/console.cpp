@@ -2,13 +2,14 @@
 
 #include "console/console.h"
 
-#include <unistd.h>
+#include <unistd.h>  // STDIN_FILENO
 
 #include <cstdlib>
 
 #include "platform/clock.h"
 #include "platform/signals.h"
 #include "platform/closed_streams.h"
+#include "platform/standard_io.h"
 #include "terminal/console_face.h"
 #include "terminal/terminal_face.h"
 #include "terminal/terminal_modes.h"
@@ -47,7 +48,7 @@ void WriteRaw(const std::string& text) {
 // a terminal that cannot move its cursor gets the line face. Otherwise
 // standard input is a script.
 ConsoleFace* ChooseFace() {
-  if (!::isatty(STDIN_FILENO)) return CreateScriptedFace();
+  if (!StandardInputIsTerminal()) return CreateScriptedFace();
   int out_fd = TerminalOutputDescriptor();
   if (out_fd < 0) return CreateScriptedFace();
   // A run that stays in the background can read no key from the terminal,

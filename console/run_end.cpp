@@ -2,9 +2,6 @@
 
 #include "console/run_end.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +10,7 @@
 
 #include "console/console.h"
 #include "dos/dos_files.h"
+#include "platform/closed_streams.h"
 #include "platform/failure_reason.h"
 #include "platform/standard_io.h"
 #include "platform/stderr_line.h"
@@ -92,7 +90,7 @@ int WriteInformationText(const std::string& text) {
 }
 
 void NoteStandardOutputAtStart() {
-  standard_output_closed_at_start = ::fcntl(STDOUT_FILENO, F_GETFD) < 0 && errno == EBADF;
+  standard_output_closed_at_start = StandardOutputIsClosed();
 }
 
 void EndRun(int exit_code) { End(exit_code, WriteFailureWins(exit_code), nullptr); }

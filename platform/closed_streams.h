@@ -9,3 +9,5 @@ void OpenClosedStandardStreams();
 // Puts the stand-in for a closed descriptor in place of standard input, so
 // that input ends at once: for a run that can read no key from its terminal.
 void EndStandardInput();
+// Whether descriptor 1, standard output, is closed now.
+bool StandardOutputIsClosed();

@@ -41,3 +41,5 @@ void EndStandardInput() {
   ::dup2(stand_in, STDIN_FILENO);
   ::close(stand_in);
 }
+
+bool StandardOutputIsClosed() { return ::fcntl(STDOUT_FILENO, F_GETFD) < 0 && errno == EBADF; }

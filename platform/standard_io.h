@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+bool StandardInputIsTerminal();
 bool StandardOutputIsTerminal();
 bool StandardErrorIsTerminal();
 // Standard output is a pipe, a FIFO or a socket: a reader such as a pager

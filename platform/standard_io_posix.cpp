@@ -7,6 +7,7 @@
 #include "platform/descriptor_write.h"
 #include "platform/standard_io.h"
 
+bool StandardInputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 bool StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 bool StandardOutputIsPipe() {

@@ -1,13 +1,12 @@
 #include "terminal/byte_keys.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <cerrno>
 
 #include "platform/input_read.h"
 #include "platform/signals.h"
 #include "terminal/key_codes.h"
+#include "terminal/terminal_device.h"
 
 bool ByteKeys::WholeKeyBuffered() const {
   size_t left = input_.size() - next_;
@@ -20,8 +19,7 @@ bool ByteKeys::WholeKeyBuffered() const {
 bool ByteKeys::KeyWaiting() {
   if (WholeKeyBuffered()) return true;
   if (ended_) return false;
-  struct pollfd fd = {fd_, POLLIN, 0};
-  if (::poll(&fd, 1, 0) > 0) Fill();
+  if (InputReadyNow(fd_)) Fill();
   return WholeKeyBuffered();
 }
 
@@ -38,12 +36,11 @@ uint8_t ByteKeys::ReadKeyByte() {
 bool ByteKeys::WaitForKey() {
   if (KeyWaiting()) return true;
   if (ended_) return false;
-  struct pollfd fds[2] = {{fd_, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
-  int n = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, -1);
-  if (n < 0) return errno == EINTR;  // a signal: the console looks at it
-  if (fds[1].fd >= 0 && (fds[1].revents & POLLIN)) DrainSignalWake();
+  InputWait wait = WaitForInputOrWake(fd_, -1);
+  if (wait.failed) return wait.error == EINTR;  // a signal: the console looks at it
+  if (wait.woken) DrainSignalWake();
   // A hang-up or an error shows as a read of 0 or a failed read: the end.
-  if (fds[0].revents != 0) Fill();
+  if (wait.input) Fill();
   return !ended_ || WholeKeyBuffered();
 }
 

@@ -15,6 +15,7 @@
 #include "terminal/byte_keys.h"
 #include "terminal/console_face.h"
 #include "terminal/screen_text.h"
+#include "terminal/terminal_device.h"
 #include "terminal/terminal_face.h"
 #include "terminal/terminal_modes.h"
 
@@ -74,7 +75,7 @@ class LineFace : public ConsoleFace {
     if (restored_) return;
     restored_ = true;
     RestoreTerminalModes(STDIN_FILENO, found_modes_);
-    ::tcflush(STDIN_FILENO, TCIFLUSH);  // typed-ahead keys do not reach the shell
+    DiscardTypedAhead(STDIN_FILENO);  // typed-ahead keys do not reach the shell
   }
 
   bool OnTerminal() const override { return true; }

@@ -9,8 +9,6 @@
 #define NCURSES_WIDECHAR 1
 
 #include <curses.h>
-#include <poll.h>
-#include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
 
@@ -30,6 +28,7 @@
 #include "terminal/builtin_terminfo.h"
 #include "terminal/console_face.h"
 #include "terminal/screen_text.h"
+#include "terminal/terminal_device.h"
 #include "terminal/terminal_face.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_modes.h"
@@ -107,17 +106,6 @@ class ScopedEnv {
   std::string old_;
 };
 
-// The terminal's size as the kernel has it; 0 x 0 when unknown.
-void TerminalSize(int fd, int* rows, int* columns) {
-  struct winsize size = {};
-  if (::ioctl(fd, TIOCGWINSZ, &size) == 0) {
-    *rows = size.ws_row;
-    *columns = size.ws_col;
-  } else {
-    *rows = *columns = 0;
-  }
-}
-
 
 class TerminalFace : public ConsoleFace {
  public:
@@ -140,7 +128,7 @@ class TerminalFace : public ConsoleFace {
       charset_.high = locale_high_;
     }
     out_fd_ = out_fd;
-    out_ = out_fd == STDOUT_FILENO ? stdout : ::fdopen(out_fd, "w");
+    out_ = out_fd == STDOUT_FILENO ? stdout : DescriptorStream(out_fd);
     if (out_ == nullptr) return TerminalOpen::kUnusable;
     SaveTerminalModes(in_fd_, &found_modes_);
 
@@ -192,8 +180,7 @@ class TerminalFace : public ConsoleFace {
     if (restored_) return false;
     DrawPendingIfDue();
     if (keys_.empty()) {
-      struct pollfd fd = {in_fd_, POLLIN, 0};
-      if (!ended_ && ::poll(&fd, 1, 0) > 0) ReadInput();
+      if (!ended_ && InputReadyNow(in_fd_)) ReadInput();
       DecodeInput();
     }
     return !keys_.empty();
@@ -218,18 +205,17 @@ class TerminalFace : public ConsoleFace {
       int timeout = -1;
       if (!input_.empty())
         timeout = static_cast<int>(std::max<int64_t>(1, kEscapeWaitMs - (MonotonicMilliseconds() - last_byte_ms_)));
-      struct pollfd fds[2] = {{in_fd_, POLLIN, 0}, {SignalWakeDescriptor(), POLLIN, 0}};
-      int n = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
-      if (n < 0) {
-        if (errno == EINTR) return true;  // a signal: let the console look at it
+      InputWait wait = WaitForInputOrWake(in_fd_, timeout);
+      if (wait.failed) {
+        if (wait.error == EINTR) return true;  // a signal: let the console look at it
         ended_ = true;
         return false;
       }
-      if (fds[1].fd >= 0 && (fds[1].revents & POLLIN)) {
+      if (wait.woken) {
         DrainSignalWake();
         return true;
       }
-      if (fds[0].revents != 0) ReadInput();
+      if (wait.input) ReadInput();
     }
   }
 
@@ -259,7 +245,7 @@ class TerminalFace : public ConsoleFace {
     }
     std::fflush(out_);
     RestoreTerminalModes(in_fd_, found_modes_);
-    ::tcflush(in_fd_, TCIFLUSH);  // typed-ahead keys do not reach the shell
+    DiscardTypedAhead(in_fd_);  // typed-ahead keys do not reach the shell
   }
 
   bool OnTerminal() const override { return true; }
