@@ -28,19 +28,22 @@ class PosixFileSystem : public FileSystem {
     // then refused. On a regular file the flag changes nothing, so it is
     // left set (a read told to wait clears it, see Read).
     flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    just_opened_ = Opened{};
     DosPathParts parts;
     if (!DosNameParts(dos_name, &parts)) return ENOENT;
-    int fd = -1;
-    int err = OpenParts(parts, flags, &fd);
+    Opened opened;
+    int err = OpenParts(parts, flags, &opened);
     // The read-ahead threads hold a few descriptors for a moment: when
     // they are what is lacking, they stop and the open is tried again.
-    if ((err == EMFILE || err == ENFILE) && StopReadAhead()) err = OpenParts(parts, flags, &fd);
+    if ((err == EMFILE || err == ENFILE) && StopReadAhead()) err = OpenParts(parts, flags, &opened);
     if (err != 0) return err;
-    *handle = fd;
+    just_opened_ = opened;
+    *handle = opened.fd;
     return 0;
   }
 
   int Create(const std::string& dos_name, int* handle) override {
+    just_opened_ = Opened{};
     std::string path;
     if (!OwnNameToHostPath(dos_name, &path)) return ENOENT;
     PendingFile file;
@@ -51,6 +54,7 @@ class PosixFileSystem : public FileSystem {
   }
 
   int Publish(int handle) override {
+    just_opened_ = Opened{};
     auto it = created_.find(handle);
     return it == created_.end() ? EBADF : PublishPendingFile(it->second);
   }
@@ -58,6 +62,7 @@ class PosixFileSystem : public FileSystem {
   // One read: on a regular file fewer bytes than asked for means the file
   // ended there for now, and the caller reads again only when it needs more.
   int Read(int handle, uint8_t* buffer, size_t want, size_t* got) override {
+    just_opened_ = Opened{};
     for (;;) {
       ssize_t n = ReadOnce(handle, buffer, want);
       if (n >= 0) {
@@ -78,10 +83,22 @@ class PosixFileSystem : public FileSystem {
   }
 
   int Write(int handle, const uint8_t* data, size_t size) override {
+    just_opened_ = Opened{};
     return WriteAllToDescriptor(handle, reinterpret_cast<const char*>(data), size);
   }
 
+  // The first query right after the open, before any other call, is
+  // answered with the size the open's own type check read a moment ago, so
+  // a listing costs no second fstat before its first read. Nothing of the
+  // file has been seen in between: a change made since meets the walk at
+  // its first read, as a change made just after a query would.
   int Size(int handle, int64_t* size) override {
+    const Opened opened = just_opened_;
+    just_opened_ = Opened{};
+    if (handle == opened.fd && handle >= 0) {
+      *size = opened.size;
+      return 0;
+    }
     struct stat st;
     if (::fstat(handle, &st) != 0) return errno;
     *size = st.st_size;
@@ -89,17 +106,26 @@ class PosixFileSystem : public FileSystem {
   }
 
   int Seek(int handle, int64_t offset) override {
+    just_opened_ = Opened{};
     if (::lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) return errno;
     return 0;
   }
 
   int Close(int handle) override {
+    just_opened_ = Opened{};
     created_.erase(handle);
     return ::close(handle) == 0 ? 0 : errno;
   }
 
  private:
   std::map<int, PendingFile> created_;  // the files Create made, by handle
+
+  // An opened file: its descriptor and its size as the open found it.
+  struct Opened {
+    int fd = -1;
+    int64_t size = 0;
+  };
+  Opened just_opened_;  // the file the last call opened, if it was an open
 
   // Opens the file `parts` name; returns an errno. The name as written
   // first: when that opens, matching the components would have chosen the
@@ -109,24 +135,24 @@ class PosixFileSystem : public FileSystem {
   // and saves the open that would fail. A directory that cannot be read for
   // lack of descriptors or memory fails the open with that errno, as the
   // open itself would: the name is not known to be missing.
-  int OpenParts(const DosPathParts& parts, int flags, int* fd) {
+  int OpenParts(const DosPathParts& parts, int flags, Opened* opened_file) {
     int lack = 0;
     const std::string exact = HostPathOfParts(parts, PathMatching::AsWritten, &lack);
     if (!names_needed_matching_) {
       // Something there under the name as written is what matching takes.
-      int err = OpenRegular(exact, flags, fd);
+      int err = OpenRegular(exact, flags, opened_file);
       if (err != ENOENT && err != ENOTDIR) return err;
     }
     std::string path = HostPathOfParts(parts, PathMatching::TrustDirectories, &lack);
     if (lack != 0) return lack;
     names_needed_matching_ = exact != path;
-    int open_errno = OpenRegular(path, flags, fd);
+    int open_errno = OpenRegular(path, flags, opened_file);
     // A directory on the way may have changed since it was matched.
     if (open_errno != ENOENT && open_errno != ENOTDIR) return open_errno;
     std::string checked = HostPathOfParts(parts, PathMatching::AskEveryDirectory, &lack);
     if (lack != 0) return lack;
     if (checked == path) return open_errno;
-    return OpenRegular(checked, flags, fd);
+    return OpenRegular(checked, flags, opened_file);
   }
 
   // Opens `path` when it is a regular file. Its type is asked first, so
@@ -134,7 +160,7 @@ class PosixFileSystem : public FileSystem {
   // is asked again, as the name may have changed in between. A file this
   // run writes is closed again at once. Returns 0, an errno,
   // kNotARegularFile or kIsTheRunsOutput.
-  static int OpenRegular(const std::string& path, int flags, int* fd) {
+  static int OpenRegular(const std::string& path, int flags, Opened* opened_file) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return errno;
     if (!S_ISREG(st.st_mode)) return kNotARegularFile;
@@ -151,7 +177,7 @@ class PosixFileSystem : public FileSystem {
       ::close(opened);
       return err;
     }
-    *fd = opened;
+    *opened_file = Opened{opened, st.st_size};
     return 0;
   }
 
