@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 
-#include <unistd.h>  // STDIN_FILENO
+#include <unistd.h>  // STDIN_FILENO: the descriptor's number only
 
 #include <cstdlib>
 

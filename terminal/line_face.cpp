@@ -5,7 +5,7 @@
 // discipline delivers, a line at a time, echoed by the terminal itself.
 // Nothing but text is written: no escape sequence at all.
 
-#include <unistd.h>
+#include <unistd.h>  // STDIN_FILENO, STDOUT_FILENO: the descriptors' numbers only
 
 #include <string>
 

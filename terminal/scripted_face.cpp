@@ -1,7 +1,7 @@
 // The scripted face: keys are the bytes of standard input, nothing is drawn
 // during the run, and the screen's text goes to standard output at the end.
 
-#include <unistd.h>
+#include <unistd.h>  // STDIN_FILENO, STDOUT_FILENO: the descriptors' numbers only
 
 #include <string>
 

@@ -10,7 +10,7 @@
 
 #include <curses.h>
 #include <term.h>
-#include <unistd.h>
+#include <unistd.h>  // STDIN_FILENO, STDOUT_FILENO: the descriptors' numbers only
 
 #include <algorithm>
 #include <cerrno>
