@@ -242,15 +242,19 @@ bool Warm(Bench& b, const char* name, const char* label, double goal) {
 // strace -f -c over a whole run: the calls of every thread, summed; -1
 // when the run failed.
 // A run that met a page out of memory (read-ahead started: fadvise64 in the
-// count) is tried again, up to three times, after a run that warms the host.
+// count) is tried again after a run that warms the host; the third try
+// runs with read-ahead off, since a page the kernel marked for its own
+// read-ahead fails the in-memory probe however warm the host is (see
+// doc/performance.md), and the walk's own calls are what is counted.
 long CountCalls(const Bench& b, const std::string& host) {
   const std::string out = RunDir(host) + "/strace.txt";
   Times t;
   std::string line, total;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    RunXferby(b, host, "");
+    const std::string mode = attempt == 2 ? "off" : "";
+    RunXferby(b, host, mode);
     t = RunChild({"/usr/bin/env", "strace", "-f", "-qq", "-c", "-o", out, b.xferby, "C:\\BBS"}, RunDir(host),
-                 {{"XFERBY_DRIVE_C", host + "/c"}, {"XFERBY_NO_DELAY", "1"}});
+                 {{"XFERBY_DRIVE_C", host + "/c"}, {"XFERBY_NO_DELAY", "1"}, {"XFERBY_READ_AHEAD", mode}});
     std::ifstream in(out);
     bool read_ahead = false;
     total.clear();
@@ -259,7 +263,8 @@ long CountCalls(const Bench& b, const std::string& host) {
       if (line.find("fadvise64") != std::string::npos) read_ahead = true;
     }
     if (!read_ahead) break;
-    std::printf("  (%s: a page was out of memory, read-ahead started; counted again)\n", host.c_str());
+    std::printf("  (%s: a page was out of memory, read-ahead started; counted again%s)\n", host.c_str(),
+                attempt == 1 ? " with read-ahead off" : "");
   }
   // "100.00  seconds  usecs/call  calls  [errors]  total"
   std::istringstream fields(total);
