@@ -99,10 +99,10 @@ CurrentDrive CurrentDriveFromEnvironment() {
   return current;
 }
 
-std::string Join(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
+// `name` joined to the path `dir`, in place.
+void AppendToPath(std::string& dir, const std::string& name) {
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  dir += name;
 }
 
 // The entry of `dir` that `name` means: itself when it exists, otherwise the
@@ -168,10 +168,14 @@ bool DosNameParts(const std::string& dos_name, DosPathParts* parts) {
 std::string HostPathOfParts(const DosPathParts& parts, PathMatching matching, int* lack_errno) {
   *lack_errno = 0;
   std::string path = parts.root;
+  path.reserve(path.size() + 16 * parts.components.size());
   for (size_t i = 0; i < parts.components.size() && *lack_errno == 0; ++i) {
     const std::string& c = parts.components[i];
     const bool trust = matching == PathMatching::TrustDirectories && i + 1 < parts.components.size();
-    path = Join(path, matching == PathMatching::AsWritten ? c : MatchComponent(path, c, trust, lack_errno));
+    if (matching == PathMatching::AsWritten)
+      AppendToPath(path, c);
+    else
+      AppendToPath(path, MatchComponent(path, c, trust, lack_errno));
   }
   return path.empty() ? "." : path;
 }

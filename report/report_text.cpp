@@ -38,14 +38,23 @@ void AppendReportHeaderTitled(Text& out, const Text& title) {
   Line(out, "\x1b[1;33;40m" + title + kColon + kResetColour);
 }
 
+// Written once per area with a match: appended in place, the fixed lines
+// made once.
 void AppendHeadingBlock(Text& out, const Text& heading) {
-  Line(out, "");
-  Line(out, "");
-  Line(out, kLabelColour + CentreText(heading, kHeadingWidth) + kResetColour);
-  Line(out, kLabelColour + CentreText(Text(heading.size(), '-'), kHeadingWidth) + kResetColour);
-  Line(out, "");
-  Line(out, Text(kNumberColour) + "Filename.Ext: Bytes : Description" + kResetColour);
-  Line(out, Text(kNumberColour) + Text(12, '-') + " " + Text(7, '-') + " " + Text(56, '-') + kResetColour);
+  static const Text column_heads = Text(kLineEnd) + kNumberColour + "Filename.Ext: Bytes : Description" +
+                                   kResetColour + kLineEnd + kNumberColour + Text(12, '-') + " " + Text(7, '-') +
+                                   " " + Text(56, '-') + kResetColour + kLineEnd;
+  out += kLineEnd;
+  out += kLineEnd;
+  out += kLabelColour;
+  out += CentreText(heading, kHeadingWidth);
+  out += kResetColour;
+  out += kLineEnd;
+  out += kLabelColour;
+  out += CentreText(Text(heading.size(), '-'), kHeadingWidth);
+  out += kResetColour;
+  out += kLineEnd;
+  out += column_heads;
 }
 
 void AppendAlertBlock(Text& out, const Text& message) {
