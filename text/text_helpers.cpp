@@ -124,14 +124,15 @@ int32_t ParseNumber(const Text& text) {
 }
 
 Text StripColourCodes(const Text& text) {
-  Text t = CutText(text, kColourTitleLimit);
+  const size_t end = text.size() < kColourTitleLimit ? text.size() : kColourTitleLimit;
   Text out;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (t[i] == kColourCode) {
+  out.reserve(end);
+  for (size_t i = 0; i < end; ++i) {
+    if (text[i] == kColourCode) {
       ++i;  // the code's partner goes with it (none when the code is last)
       continue;
     }
-    out += t[i];
+    out += text[i];
   }
   return out;
 }
