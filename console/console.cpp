@@ -33,8 +33,12 @@ ConsoleEnd console_end = nullptr;
 
 void WriteRaw(const std::string& text) {
   if (output_log != nullptr) *output_log += text;
-  for (unsigned char byte : text)
-    if (PutByte(the_screen, byte)) CurrentFace().Bell();
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  // Runs of plain bytes within a row at once, the rest one by one.
+  for (size_t i = 0, n = text.size(); i < n;) {
+    i += PutPlainBytes(the_screen, bytes + i, n - i);
+    if (i < n && PutByte(the_screen, bytes[i++])) CurrentFace().Bell();
+  }
   CurrentFace().ScreenChanged(the_screen);
 }
 

@@ -101,6 +101,23 @@ bool PutByte(Screen& s, uint8_t byte) {
   }
 }
 
+size_t PutPlainBytes(Screen& s, const uint8_t* bytes, size_t count) {
+  s.cursor_column = Clamp(s.cursor_column, s.window_left, s.window_right);
+  s.cursor_row = Clamp(s.cursor_row, s.window_top, s.window_bottom);
+  const size_t room = static_cast<size_t>(s.window_right - s.cursor_column);
+  const size_t limit = count < room ? count : room;
+  Cell* cells = &At(s, s.cursor_column, s.cursor_row);
+  size_t n = 0;
+  for (; n < limit; ++n) {
+    const uint8_t byte = bytes[n];
+    if (byte == 7 || byte == 8 || byte == 10 || byte == 13) break;
+    cells[n] = Cell{byte, s.attribute};
+  }
+  s.cursor_column += static_cast<int>(n);
+  s.generation += n;
+  return n;
+}
+
 std::string RowText(const Screen& s, int row) {
   std::string out;
   for (int col = 0; col < kScreenColumns; ++col) out += Cp437ToUtf8(s.cells[row - 1][col].glyph);

@@ -3,6 +3,7 @@
 // attribute per cell, the current window, the cursor and the colours. All
 // output of the program goes here; a console face draws from it.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -41,6 +42,12 @@ void MoveCursorInWindow(Screen& screen, int column, int row);
 // 13 carriage return; every other byte is stored as a glyph. Wraps after
 // the window's last column and scrolls inside the window.
 bool PutByte(Screen& screen, uint8_t byte);
+// Writes bytes from `bytes` (at most `count`) as PutByte would one by one,
+// as long as they are neither a bell, a backspace, a line feed nor a
+// carriage return and fit before the window's last column; returns how
+// many it wrote (0 when the first is not such a byte or the cursor stands
+// in the last column).
+size_t PutPlainBytes(Screen& screen, const uint8_t* bytes, size_t count);
 // The screen's text: rows 1 to 25 in UTF-8, trailing blanks removed, each
 // ended by "\n", trailing empty rows left out.
 std::string ScreenText(const Screen& screen);

@@ -153,6 +153,51 @@ TEST(Screen, WindowAndCursorArePlacedInWindowCoordinates) {
   EXPECT_EQ(s.window_left, 12);
 }
 
+// Runs of plain bytes written at once leave the screen as byte by byte:
+// cells, colours, cursor and the count of changes, whatever the window,
+// the cursor's start (its last column, outside the window after a window
+// change) and the control bytes among the text.
+TEST(Screen, PlainRunsLeaveTheScreenAsBytesOneByOneDo) {
+  const std::string texts[] = {
+      "", "Searching: ", std::string(200, 'x'), "ab\acd\bef\r\ngh", "\n\n\r\b\b\a",
+      "Group #1 Area #12 \xdb\xb0 Uploads\r\nline two", std::string(69, 'y') + "\r\n" + std::string(70, 'z')};
+  struct Window {
+    int left, top, right, bottom, column, row;  // the cursor placed in window coordinates
+  };
+  const Window windows[] = {{1, 1, 80, 25, 1, 1}, {12, 13, 80, 24, 1, 1}, {12, 13, 80, 24, 69, 12},
+                            {5, 5, 5, 6, 1, 1},   {10, 5, 20, 8, 11, 4},  {1, 25, 80, 25, 80, 1}};
+  for (const Window& w : windows) {
+    for (const std::string& text : texts) {
+      Screen one, runs;
+      for (Screen* s : {&one, &runs}) {
+        ResetScreen(*s);
+        FillRows(*s);
+        SetTextColour(*s, 14);
+        SetWindow(*s, w.left, w.top, w.right, w.bottom);
+        MoveCursorInWindow(*s, w.column, w.row);
+      }
+      int bells_one = 0, bells_runs = 0;
+      for (unsigned char b : text) bells_one += PutByte(one, b) ? 1 : 0;
+      const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+      for (size_t i = 0; i < text.size();) {
+        i += PutPlainBytes(runs, bytes + i, text.size() - i);
+        if (i < text.size()) bells_runs += PutByte(runs, bytes[i++]) ? 1 : 0;
+      }
+      SCOPED_TRACE("window " + std::to_string(w.left) + "," + std::to_string(w.top) + " text of " +
+                   std::to_string(text.size()));
+      for (int row = 1; row <= kScreenRows; ++row)
+        for (int col = 1; col <= kScreenColumns; ++col) {
+          ASSERT_EQ(GlyphAt(runs, col, row), GlyphAt(one, col, row)) << col << "," << row;
+          ASSERT_EQ(AttrAt(runs, col, row), AttrAt(one, col, row)) << col << "," << row;
+        }
+      EXPECT_EQ(runs.cursor_column, one.cursor_column);
+      EXPECT_EQ(runs.cursor_row, one.cursor_row);
+      EXPECT_EQ(runs.generation, one.generation);
+      EXPECT_EQ(bells_runs, bells_one);
+    }
+  }
+}
+
 TEST(ScreenText, TrimsRowsAndLeavesOutTrailingEmptyRows) {
   Screen s;
   SetWindow(s, 1, 1, 80, 25);
