@@ -110,6 +110,11 @@ struct Pipes {
   ::dup2(pipes.out[1], 1);
   ::dup2(pipes.err[1], 2);
   for (int fd : {pipes.in[0], pipes.in[1], pipes.out[0], pipes.out[1], pipes.err[0], pipes.err[1]}) ::close(fd);
+  // Nothing else the test runner holds (a lock, a jobserver's pipe) reaches
+  // the program: it starts with the three standard descriptors alone, as a
+  // limit on descriptors (ulimit -n) in a test expects.
+  if (::close_range(3, ~0U, 0) != 0)
+    for (long fd = 3, end = ::sysconf(_SC_OPEN_MAX); fd < end; ++fd) ::close(static_cast<int>(fd));
   switch (options.stdout_target) {
     case StdoutTarget::Captured: break;
     case StdoutTarget::DevFull: {
