@@ -9,6 +9,20 @@ install(FILES
   ${CMAKE_CURRENT_LIST_DIR}/xferby.cron.d
   ${CMAKE_CURRENT_LIST_DIR}/xferby.toml
   DESTINATION ${XFERBY_DOC}/examples)
+# The README and the guide with the pages it links, laid out as in the
+# source, so their links hold where they are installed.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${XFERBY_DOC})
+install(FILES
+  ${PROJECT_SOURCE_DIR}/doc/guide.md
+  ${PROJECT_SOURCE_DIR}/doc/architecture.md
+  ${PROJECT_SOURCE_DIR}/doc/host_files.md
+  ${PROJECT_SOURCE_DIR}/doc/performance.md
+  ${PROJECT_SOURCE_DIR}/doc/robustness.md
+  ${PROJECT_SOURCE_DIR}/doc/robustness-data.md
+  ${PROJECT_SOURCE_DIR}/doc/robustness-exits.md
+  ${PROJECT_SOURCE_DIR}/doc/xferstat-formats.md
+  DESTINATION ${XFERBY_DOC}/doc)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/doc/images DESTINATION ${XFERBY_DOC}/doc FILES_MATCHING PATTERN "*.png")
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/xferstat.bash-completion
   DESTINATION share/bash-completion/completions RENAME xferstat)
 

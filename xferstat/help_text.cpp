@@ -61,6 +61,7 @@ From cron, with XFERBY_DRIVE_C=/srv/bbs/c on a line of its own in the crontab
   0 6 * * 1 xferstat -q -f csv -o /srv/reports/files.csv 'C:\BBS'
   45 6 * * * xferstat -q --areas 'C:\BBS' | mail -s 'File areas' sysop
 
-See xferstat(1) and README.md for more.
+See xferstat(1) and the guide, doc/guide.md (/usr/share/doc/xferby/doc/guide.md
+from the package), for more.
 )";
 }
