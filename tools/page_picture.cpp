@@ -45,11 +45,8 @@ std::string BoxScript(const std::string& selector) {
 bool TakePicture(HeadlessBrowser& browser, const std::string& page, const std::string& out_path, int width,
                  int max_height, const std::string& selector, bool transparent, std::string& error) {
   nlohmann::json result;
-  if (!SendCommand(browser, "Target.createTarget", {{"url", "about:blank"}}, "", result, error)) return false;
-  const std::string target = result.value("targetId", "");
-  if (!SendCommand(browser, "Target.attachToTarget", {{"targetId", target}, {"flatten", true}}, "", result, error))
-    return false;
-  const std::string session = result.value("sessionId", "");
+  std::string target, session;
+  if (!OpenBlankTab(browser, target, session, error)) return false;
   if (!SendCommand(browser, "Page.enable", nlohmann::json::object(), session, result, error)) return false;
   if (!SendCommand(browser, "Emulation.setDeviceMetricsOverride",
                    {{"width", width}, {"height", 800}, {"deviceScaleFactor", 1}, {"mobile", width < 600}}, session,

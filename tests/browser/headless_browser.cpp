@@ -235,6 +235,22 @@ void StopBrowser(HeadlessBrowser& browser) {
   browser.to_browser = browser.from_browser = -1;
 }
 
+bool OpenBlankTab(HeadlessBrowser& browser, std::string& target, std::string& session, std::string& error) {
+  nlohmann::json result;
+  if (!SendCommand(browser, "Target.createTarget", {{"url", "about:blank"}}, "", result, error)) return false;
+  target = result.value("targetId", "");
+  if (!SendCommand(browser, "Target.attachToTarget", {{"targetId", target}, {"flatten", true}}, "", result, error))
+    return false;
+  session = result.value("sessionId", "");
+  return true;
+}
+
+void CloseTab(HeadlessBrowser& browser, const std::string& target) {
+  nlohmann::json result;
+  std::string ignored;
+  SendCommand(browser, "Target.closeTarget", {{"targetId", target}}, "", result, ignored);
+}
+
 std::string FileUrl(const std::string& path) {
   std::string url = "file://";
   for (unsigned char c : path) {

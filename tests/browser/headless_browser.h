@@ -40,6 +40,12 @@ bool SendCommand(HeadlessBrowser& browser, const std::string& method, const nloh
 bool WaitForEvent(HeadlessBrowser& browser, const std::string& method, const std::string& session,
                   size_t from_event, std::string& error, int timeout_ms = 20000);
 
+// Opens a blank tab and attaches to it: its target and the session that
+// commands to it go through.
+bool OpenBlankTab(HeadlessBrowser& browser, std::string& target, std::string& session, std::string& error);
+// Closes the tab `target`; a failure to close is not reported.
+void CloseTab(HeadlessBrowser& browser, const std::string& target);
+
 // Closes the browser and reaps it; kills it if it does not end by itself.
 void StopBrowser(HeadlessBrowser& browser);
 

@@ -124,13 +124,8 @@ bool VisitPage(HeadlessBrowser& browser, const std::string& html_path, int width
                const std::string& screenshot_path, PageVisit& visit, std::string& error, bool site_page) {
   const std::string inspect = std::string(kInspectDomStart) + (site_page ? kSiteElements : "") + kInspectDom;
   nlohmann::json result;
-  if (!SendCommand(browser, "Target.createTarget", {{"url", "about:blank"}}, "", result, error))
-    return false;
-  const std::string target = result.value("targetId", "");
-  if (!SendCommand(browser, "Target.attachToTarget", {{"targetId", target}, {"flatten", true}}, "",
-                   result, error))
-    return false;
-  const std::string session = result.value("sessionId", "");
+  std::string target, session;
+  if (!OpenBlankTab(browser, target, session, error)) return false;
   const size_t first_event = browser.events.size();
   const std::string url = FileUrl(html_path);
 
@@ -175,18 +170,14 @@ bool VisitPage(HeadlessBrowser& browser, const std::string& html_path, int width
                          session, result, error);
   if (ok) visit.print = nlohmann::json::parse(result["result"].value("value", ""), nullptr, false);
   CollectEvents(browser, first_event, session, url, visit);
-  std::string ignored;
-  SendCommand(browser, "Target.closeTarget", {{"targetId", target}}, "", result, ignored);
+  CloseTab(browser, target);
   return ok;
 }
 
 bool PrintPage(HeadlessBrowser& browser, const std::string& html_path, PrintedPage& printed, std::string& error) {
   nlohmann::json result;
-  if (!SendCommand(browser, "Target.createTarget", {{"url", "about:blank"}}, "", result, error)) return false;
-  const std::string target = result.value("targetId", "");
-  if (!SendCommand(browser, "Target.attachToTarget", {{"targetId", target}, {"flatten", true}}, "", result, error))
-    return false;
-  const std::string session = result.value("sessionId", "");
+  std::string target, session;
+  if (!OpenBlankTab(browser, target, session, error)) return false;
   // A4 at 96 pixels an inch, less the browser's default margins of 1 cm.
   constexpr int kPaperWidth = 718;
   bool ok = SendCommand(browser, "Page.enable", nlohmann::json::object(), session, result, error);
@@ -210,7 +201,6 @@ bool PrintPage(HeadlessBrowser& browser, const std::string& html_path, PrintedPa
                          {{"paperWidth", 8.27}, {"paperHeight", 11.69}, {"printBackground", true}}, session, result,
                          error, 60000);
   if (ok) printed.pdf = DecodeBase64(result.value("data", ""));
-  std::string ignored;
-  SendCommand(browser, "Target.closeTarget", {{"targetId", target}}, "", result, ignored);
+  CloseTab(browser, target);
   return ok;
 }
