@@ -59,27 +59,21 @@ bool ConvertArgument(const char* option, const std::string& argument, bool upper
   return true;
 }
 
+// Each value of a repeated option, as the host's text.
+bool ConvertEach(const char* option, const std::vector<std::string>& values, std::vector<Text>* out) {
+  for (const std::string& value : values) {
+    Text text;
+    if (!ConvertArgument(option, value, true, &text)) return false;
+    out->push_back(text);
+  }
+  return true;
+}
+
 bool BuildSelection(const Options& o, Selection* s) {
-  for (const std::string& u : o.users) {
-    Text key;
-    if (!ConvertArgument("--user", u, true, &key)) return false;
-    s->keys.push_back(key);
-  }
-  for (const std::string& m : o.matches) {
-    Text pattern;
-    if (!ConvertArgument("--match", m, true, &pattern)) return false;
-    s->patterns.push_back(pattern);
-  }
-  for (const std::string& u : o.excluded_users) {
-    Text key;
-    if (!ConvertArgument("--exclude", u, true, &key)) return false;
-    s->excluded_keys.push_back(key);
-  }
-  for (const std::string& m : o.excluded_matches) {
-    Text pattern;
-    if (!ConvertArgument("--exclude-match", m, true, &pattern)) return false;
-    s->excluded_patterns.push_back(pattern);
-  }
+  if (!ConvertEach("--user", o.users, &s->keys) || !ConvertEach("--match", o.matches, &s->patterns) ||
+      !ConvertEach("--exclude", o.excluded_users, &s->excluded_keys) ||
+      !ConvertEach("--exclude-match", o.excluded_matches, &s->excluded_patterns))
+    return false;
   if (o.has_file_glob && !ConvertArgument("--file", o.file_glob, false, &s->file_glob)) return false;
   s->has_file_glob = o.has_file_glob;
   for (const std::string& a : o.area_globs) {
