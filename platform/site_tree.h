@@ -34,14 +34,30 @@ struct SiteTree {
 // writes the same tree.
 int BeginSiteTree(const std::string& dir, SiteTree* tree);
 
-// Creates the file at `path` ("data/files.csv") in the new tree, making
-// its directories. *fd is open for reading and writing. Returns 0 or an errno.
-int CreateSiteFile(SiteTree& tree, const std::string& path, int* fd);
-// Closes the file; when the old tree holds a regular file at the same path
-// with the same bytes, the new one takes its access and modification times
-// first. Returns 0 or an errno.
-int FinishSiteFile(SiteTree& tree, const std::string& path, int fd);
-// A file at `path` of `size` bytes, written whole, then finished as above.
+// A file of the new tree being written. While every byte given equals the
+// old tree's file at the same path, nothing is written; at the first byte
+// that differs the new file is made and the equal bytes before it copied
+// from the old one. A file whose bytes all equal the old one's is that file,
+// hard-linked into the new tree (or, where it cannot be linked, a copy with
+// its times), so it is neither written nor read twice and keeps its times.
+struct SiteFile {
+  std::string dir, leaf;  // the path inside the tree, split
+  int fd = -1;            // the new file, once it is made
+  int old_fd = -1;        // the old tree's file, while the bytes given equal its first ones
+  uint64_t old_size = 0;
+  bool linkable = false;  // the old file is this user's and has no other name
+  uint64_t size = 0;      // bytes given
+};
+
+// Starts the file at `path` ("data/files.csv"). Returns 0 or an errno.
+int CreateSiteFile(SiteTree& tree, const std::string& path, SiteFile* file);
+// The next `size` bytes of the file. Returns 0 or an errno.
+int WriteSiteFileBytes(SiteTree& tree, SiteFile& file, const char* data, size_t size);
+// Finishes the file; its descriptors are closed either way. Returns 0 or an errno.
+int FinishSiteFile(SiteTree& tree, SiteFile& file);
+// Closes the file's descriptors without finishing it.
+void CloseSiteFile(SiteFile& file);
+// A file at `path` of `size` bytes, whole, as the three calls above.
 int WriteSiteFile(SiteTree& tree, const std::string& path, const char* data, size_t size);
 
 // An unnamed file in the new tree's file system for scratch data; it is gone

@@ -133,18 +133,72 @@ int ReadAt(int fd, char* data, size_t size, uint64_t offset, size_t* got) {
   }
 }
 
-// Whether the two files of `size` bytes hold the same bytes.
-bool SameBytes(int a, int b, uint64_t size) {
+// Whether the `size` bytes of `fd` at `offset` are `data`.
+bool BytesAt(int fd, uint64_t offset, const char* data, size_t size) {
   constexpr size_t kChunk = 64 * 1024;
-  std::unique_ptr<char[]> left(new char[kChunk]), right(new char[kChunk]);
-  for (uint64_t at = 0; at < size;) {
-    size_t want = size - at < kChunk ? static_cast<size_t>(size - at) : kChunk;
-    size_t got_a = 0, got_b = 0;
-    if (ReadAt(a, left.get(), want, at, &got_a) != 0 || ReadAt(b, right.get(), want, at, &got_b) != 0) return false;
-    if (got_a != want || got_b != want || std::memcmp(left.get(), right.get(), want) != 0) return false;
+  std::unique_ptr<char[]> old(new char[size < kChunk ? size : kChunk]);
+  for (size_t at = 0; at < size;) {
+    size_t want = size - at < kChunk ? size - at : kChunk, got = 0;
+    if (ReadAt(fd, old.get(), want, offset + at, &got) != 0 || got != want) return false;
+    if (std::memcmp(old.get(), data + at, want) != 0) return false;
     at += want;
   }
   return true;
+}
+
+// `size` bytes of `from` copied to the start of `to`, in the kernel where it can.
+int CopyStart(int from, int to, uint64_t size) {
+  loff_t in = 0, out = 0;
+  while (static_cast<uint64_t>(in) < size) {
+    ssize_t n = ::copy_file_range(from, &in, to, &out, static_cast<size_t>(size - static_cast<uint64_t>(in)), 0);
+    if (n > 0) continue;
+    if (n == 0) return EIO;  // the old file is shorter than it was
+    if (errno == EINTR) continue;
+    if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+    // Where the kernel cannot copy between these files: through a buffer.
+    if (::lseek(to, out, SEEK_SET) < 0) return errno;
+    constexpr size_t kChunk = 64 * 1024;
+    std::unique_ptr<char[]> buffer(new char[kChunk]);
+    while (static_cast<uint64_t>(in) < size) {
+      size_t want = size - static_cast<uint64_t>(in) < kChunk ? static_cast<size_t>(size - static_cast<uint64_t>(in))
+                                                               : kChunk,
+             got = 0;
+      if (int err = ReadAt(from, buffer.get(), want, static_cast<uint64_t>(in), &got); err != 0) return err;
+      if (got == 0) return EIO;
+      if (int err = WriteAllToDescriptor(to, buffer.get(), got); err != 0) return err;
+      in += static_cast<loff_t>(got);
+    }
+  }
+  // Further writes go on after the bytes copied.
+  return ::lseek(to, static_cast<off_t>(size), SEEK_SET) < 0 ? errno : 0;
+}
+
+// Makes the new file, with the bytes given so far copied from the old one
+// (they are equal), and lets the old one go.
+int MakeNewFile(SiteTree& tree, SiteFile& file) {
+  int dir_fd = -1;
+  int err = StageDir(tree, file.dir, &dir_fd);
+  if (err == 0) {
+    file.fd = ::openat(dir_fd, file.leaf.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (file.fd < 0) err = errno;
+  }
+  if (err == 0 && file.size > 0) err = file.old_fd < 0 ? EIO : CopyStart(file.old_fd, file.fd, file.size);
+  CloseIfOpen(file.old_fd);
+  return err;
+}
+
+// The old file, whole, as the new one: a second name for it, made only
+// when the name still leads to the file compared.
+bool LinkOldFile(SiteTree& tree, SiteFile& file) {
+  int dir_fd = -1, old_dir = OldDir(tree, file.dir);
+  if (!file.linkable || old_dir < 0 || StageDir(tree, file.dir, &dir_fd) != 0) return false;
+  if (::linkat(old_dir, file.leaf.c_str(), dir_fd, file.leaf.c_str(), 0) != 0) return false;
+  struct stat compared, linked;
+  if (::fstat(file.old_fd, &compared) == 0 && ::fstatat(dir_fd, file.leaf.c_str(), &linked, AT_SYMLINK_NOFOLLOW) == 0 &&
+      compared.st_dev == linked.st_dev && compared.st_ino == linked.st_ino)
+    return true;
+  ::unlinkat(dir_fd, file.leaf.c_str(), 0);
+  return false;
 }
 
 void CloseTreeDirs(SiteTree& tree) {
@@ -205,41 +259,75 @@ int BeginSiteTree(const std::string& dir, SiteTree* tree) {
   return 0;
 }
 
-int CreateSiteFile(SiteTree& tree, const std::string& path, int* fd) {
-  std::string dir, leaf;
-  SplitInside(path, &dir, &leaf);
-  int dir_fd = -1;
-  if (int err = StageDir(tree, dir, &dir_fd); err != 0) return err;
-  *fd = ::openat(dir_fd, leaf.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-  return *fd < 0 ? errno : 0;
+int CreateSiteFile(SiteTree& tree, const std::string& path, SiteFile* file) {
+  *file = SiteFile{};
+  SplitInside(path, &file->dir, &file->leaf);
+  int old_dir = OldDir(tree, file->dir);
+  if (old_dir < 0) return 0;
+  // O_NONBLOCK: a FIFO planted in the old tree is opened without a wait.
+  int old = ::openat(old_dir, file->leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat was;
+  if (old >= 0 && ::fstat(old, &was) == 0 && S_ISREG(was.st_mode)) {
+    file->old_fd = old;
+    file->old_size = static_cast<uint64_t>(was.st_size);
+    // A file with a name outside the tree, or someone else's, is never
+    // shared with the new tree.
+    file->linkable = was.st_uid == ::geteuid() && was.st_nlink == 1;
+  } else if (old >= 0) {
+    ::close(old);
+  }
+  return 0;
 }
 
-int FinishSiteFile(SiteTree& tree, const std::string& path, int fd) {
-  std::string dir, leaf;
-  SplitInside(path, &dir, &leaf);
-  int old_dir = OldDir(tree, dir);
-  if (old_dir >= 0) {
-    // O_NONBLOCK: a FIFO planted in the old tree is opened without a wait.
-    int old = ::openat(old_dir, leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat was, now;
-    if (old >= 0 && ::fstat(old, &was) == 0 && ::fstat(fd, &now) == 0 && S_ISREG(was.st_mode) &&
-        was.st_size == now.st_size && SameBytes(old, fd, static_cast<uint64_t>(now.st_size))) {
-      const struct timespec times[2] = {was.st_atim, was.st_mtim};
-      ::futimens(fd, times);
-    }
-    if (old >= 0) ::close(old);
+int WriteSiteFileBytes(SiteTree& tree, SiteFile& file, const char* data, size_t size) {
+  if (size == 0) return 0;
+  if (file.fd < 0 && file.old_fd >= 0 && file.size + size <= file.old_size && BytesAt(file.old_fd, file.size, data, size)) {
+    file.size += size;
+    return 0;
   }
-  return ::close(fd) == 0 ? 0 : errno;
+  if (file.fd < 0)
+    if (int err = MakeNewFile(tree, file); err != 0) return err;
+  if (int err = WriteAllToDescriptor(file.fd, data, size); err != 0) return err;
+  file.size += size;
+  return 0;
+}
+
+int FinishSiteFile(SiteTree& tree, SiteFile& file) {
+  int err = 0;
+  if (file.fd < 0 && file.old_fd >= 0 && file.size == file.old_size) {
+    // Every byte the old file's.
+    struct stat was;
+    if (!LinkOldFile(tree, file)) {
+      const bool timed = ::fstat(file.old_fd, &was) == 0;
+      err = MakeNewFile(tree, file);
+      if (err == 0 && timed) {
+        const struct timespec times[2] = {was.st_atim, was.st_mtim};
+        ::futimens(file.fd, times);
+      }
+    }
+  } else if (file.fd < 0) {
+    err = MakeNewFile(tree, file);
+  }
+  CloseIfOpen(file.old_fd);
+  if (file.fd >= 0 && ::close(file.fd) != 0 && err == 0) err = errno;
+  file.fd = -1;
+  return err;
+}
+
+void CloseSiteFile(SiteFile& file) {
+  CloseIfOpen(file.old_fd);
+  CloseIfOpen(file.fd);
 }
 
 int WriteSiteFile(SiteTree& tree, const std::string& path, const char* data, size_t size) {
-  int fd = -1;
-  if (int err = CreateSiteFile(tree, path, &fd); err != 0) return err;
-  if (int err = WriteAllToDescriptor(fd, data, size); err != 0) {
-    ::close(fd);
+  SiteFile file;
+  int err = CreateSiteFile(tree, path, &file);
+  if (err == 0) err = WriteSiteFileBytes(tree, file, data, size);
+  if (err != 0) {
+    CloseSiteFile(file);
     return err;
   }
-  return FinishSiteFile(tree, path, fd);
+  return FinishSiteFile(tree, file);
 }
 
 int OpenSiteScratch(SiteTree& tree, int* fd) {

@@ -1,6 +1,5 @@
 #include "xferstat/site_output.h"
 
-#include "platform/descriptor_write.h"
 
 void SiteOutput::Write(const std::string& path, const std::string& bytes) {
   if (error != 0) return;
@@ -10,26 +9,28 @@ void SiteOutput::Write(const std::string& path, const std::string& bytes) {
 SiteStream::SiteStream(SiteOutput& site, std::string path)
     : site_(site), path_(std::move(path)), stream_(WriteToFile, this) {
   if (site_.error != 0) return;
-  site_.Fail(path_, CreateSiteFile(site_.tree, path_, &fd_));
+  const int err = CreateSiteFile(site_.tree, path_, &file_);
+  site_.Fail(path_, err);
+  open_ = err == 0;
 }
 
-SiteStream::~SiteStream() { CloseSiteFile(fd_); }
+SiteStream::~SiteStream() { CloseSiteFile(file_); }
 
 int SiteStream::WriteToFile(void* self, const char* data, size_t size) {
   auto* s = static_cast<SiteStream*>(self);
-  return s->fd_ < 0 ? EBADF : WriteAllToDescriptor(s->fd_, data, size);
+  return s->open_ ? WriteSiteFileBytes(s->site_.tree, s->file_, data, size) : EBADF;
 }
 
 void SiteStream::Close() {
-  if (fd_ < 0) return;
-  int err = stream_.Flush();
+  if (!open_) return;
+  const int err = stream_.Flush();
+  open_ = false;
   if (err != 0) {
     site_.Fail(path_, err);
-    CloseSiteFile(fd_);
+    CloseSiteFile(file_);
   } else {
-    site_.Fail(path_, FinishSiteFile(site_.tree, path_, fd_));
+    site_.Fail(path_, FinishSiteFile(site_.tree, file_));
   }
-  fd_ = -1;
 }
 
 SitePager::SitePager(SiteOutput& site, const SiteMarkup& markup, std::string dir, std::string stem,

@@ -38,7 +38,8 @@ class SiteStream {
   static int WriteToFile(void* self, const char* data, size_t size);
   SiteOutput& site_;
   std::string path_;
-  int fd_ = -1;
+  SiteFile file_;
+  bool open_ = false;
   OutputStream stream_;
 };
 
