@@ -165,13 +165,16 @@ bool DosNameParts(const std::string& dos_name, DosPathParts* parts) {
 
 // With TrustDirectories, the directories on the way are taken from the
 // index as matched before; the last component's directory is always asked.
+// TrustSettledIndex takes the last component from the index as well.
 std::string HostPathOfParts(const DosPathParts& parts, PathMatching matching, int* lack_errno) {
   *lack_errno = 0;
   std::string path = parts.root;
   path.reserve(path.size() + 16 * parts.components.size());
   for (size_t i = 0; i < parts.components.size() && *lack_errno == 0; ++i) {
     const std::string& c = parts.components[i];
-    const bool trust = matching == PathMatching::TrustDirectories && i + 1 < parts.components.size();
+    const bool last = i + 1 == parts.components.size();
+    const bool trust = matching == PathMatching::TrustSettledIndex ||
+                       (matching == PathMatching::TrustDirectories && !last);
     if (matching == PathMatching::AsWritten)
       AppendToPath(path, c);
     else

@@ -64,12 +64,17 @@ void SetCommandLineDirectory(const std::string& dir);
 //   as matched before while their index still matches them and the
 //   directory of the last component asked every time (see
 //   dos/directory_index.h);
+// - TrustSettledIndex: as TrustDirectories, and the last component too is
+//   taken from its directory's index when that index is settled and holds
+//   the name, asking nothing; a name the index does not hold asks the
+//   directory as TrustDirectories does. For an open, which tries again
+//   with AskEveryDirectory when the path it gives does not open;
 // - AskEveryDirectory: matched with every directory on the way asked
 //   whether it changed, for an open that failed on a path matched from the
 //   index.
 // A component with no match is kept as written, so the open that follows
 // fails as a missing file does.
-enum class PathMatching { AsWritten, TrustDirectories, AskEveryDirectory };
+enum class PathMatching { AsWritten, TrustDirectories, TrustSettledIndex, AskEveryDirectory };
 
 // The host path of `parts`. When a directory on the way cannot be read for
 // lack of descriptors or memory, `*lack_errno` is its errno (EMFILE, ENFILE

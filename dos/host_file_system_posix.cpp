@@ -132,9 +132,13 @@ class PosixFileSystem : public FileSystem {
   // same path, and a walk of the area listings saves a look-up per
   // component. On a host whose names needed matching the last time,
   // matching comes first: it takes the name as written when that exists,
-  // and saves the open that would fail. A directory that cannot be read for
-  // lack of descriptors or memory fails the open with that errno, as the
-  // open itself would: the name is not known to be missing.
+  // and saves the open that would fail. Matching takes every component,
+  // the file's own name too, from a settled index without asking its
+  // directory; when that path does not open (a name renamed or removed
+  // since the index was read), every directory on the way is asked again
+  // and the name it then gives is tried. A directory that cannot be read
+  // for lack of descriptors or memory fails the open with that errno, as
+  // the open itself would: the name is not known to be missing.
   int OpenParts(const DosPathParts& parts, int flags, Opened* opened_file) {
     int lack = 0;
     const std::string exact = HostPathOfParts(parts, PathMatching::AsWritten, &lack);
@@ -143,11 +147,12 @@ class PosixFileSystem : public FileSystem {
       int err = OpenRegular(exact, flags, opened_file);
       if (err != ENOENT && err != ENOTDIR) return err;
     }
-    std::string path = HostPathOfParts(parts, PathMatching::TrustDirectories, &lack);
+    std::string path = HostPathOfParts(parts, PathMatching::TrustSettledIndex, &lack);
     if (lack != 0) return lack;
     names_needed_matching_ = exact != path;
     int open_errno = OpenRegular(path, flags, opened_file);
-    // A directory on the way may have changed since it was matched.
+    // A directory on the way, or the file's own, may have changed since it
+    // was matched.
     if (open_errno != ENOENT && open_errno != ENOTDIR) return open_errno;
     std::string checked = HostPathOfParts(parts, PathMatching::AskEveryDirectory, &lack);
     if (lack != 0) return lack;

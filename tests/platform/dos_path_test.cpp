@@ -288,6 +288,54 @@ TEST_F(HostPathTest, IndexedDirectoryStillTakesExactCaseFirstThenTheFirstInByteO
   EXPECT_EQ(HostPath("C:\\M\\sTaTuS.dAt"), dir + "/m/Status.dat") << "a removed entry is not taken";
 }
 
+// An open takes the file's own name from a settled index without asking
+// its directory; a listing renamed, removed or created since the index was
+// read is still opened (or missed) as a fresh read of the directory gives.
+TEST_F(HostPathTest, OpenFollowsListingsChangedSinceTheirDirectoryWasIndexed) {
+  // The bytes of the file an open of `dos_name` reaches, "" when none opens.
+  auto opened_bytes = [](const std::string& dos_name) {
+    RecordFile file;
+    if (OpenRecordFileForReading(file, dos_name, 1) != 0) return std::string();
+    std::string bytes;
+    const uint8_t* record = nullptr;
+    for (bool end = false; AtEndOfFile(file, &end) == 0 && !end && ReadRecordInPlace(file, &record) == 0;)
+      bytes += static_cast<char>(*record);
+    CloseRecordFile(file);
+    return bytes;
+  };
+  Touch("files/area1.dir", "first");
+  Touch("files/area2.dir", "second");
+  AgeDirectory(dir + "/files");
+  AgeDirectory(dir);
+  ASSERT_EQ(opened_bytes("C:\\FILES\\AREA1.DIR"), "first");  // indexed and settled from now on
+  ASSERT_EQ(opened_bytes("C:\\FILES\\AREA2.DIR"), "second");
+
+  // Renamed to another case: the indexed name no longer opens, the new one does.
+  ASSERT_EQ(::rename((dir + "/files/area1.dir").c_str(), (dir + "/files/Area1.Dir").c_str()), 0);
+  AgeDirectory(dir + "/files");
+  EXPECT_EQ(opened_bytes("C:\\FILES\\AREA1.DIR"), "first");
+  EXPECT_EQ(HostPath("C:\\FILES\\AREA1.DIR"), dir + "/files/Area1.Dir");
+
+  // Removed: missing, as a name no entry matches is.
+  ASSERT_EQ(::unlink((dir + "/files/area2.dir").c_str()), 0);
+  AgeDirectory(dir + "/files");
+  EXPECT_EQ(Open("C:\\FILES\\AREA2.DIR"), kDosFileNotFound);
+  // Removed while another case of it is left: that one is opened.
+  Touch("files/AREA2.dir", "upper");
+  Touch("files/area2.dir", "lower");
+  AgeDirectory(dir + "/files");
+  ASSERT_EQ(opened_bytes("C:\\FILES\\AREA2.DIR"), "upper");  // the first in byte order, settled
+  ASSERT_EQ(::unlink((dir + "/files/AREA2.dir").c_str()), 0);
+  AgeDirectory(dir + "/files");
+  EXPECT_EQ(opened_bytes("C:\\FILES\\AREA2.DIR"), "lower");
+
+  // Created after the index was read: found at once.
+  EXPECT_EQ(Open("C:\\FILES\\AREA3.DIR"), kDosFileNotFound);
+  Touch("files/area3.dir", "third");
+  AgeDirectory(dir + "/files");
+  EXPECT_EQ(opened_bytes("C:\\FILES\\AREA3.DIR"), "third");
+}
+
 TEST_F(HostPathTest, UnmatchedComponentIsKeptAsWrittenAndTheOpenFails) {
   Touch("bbs/status.dat");
   EXPECT_EQ(HostPath("C:\\NOPE\\STATUS.DAT"), dir + "/NOPE/STATUS.DAT");
