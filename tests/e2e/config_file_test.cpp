@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/e2e/small_bbs.h"
+#include "tests/support/small_bbs.h"
 
 namespace {
 

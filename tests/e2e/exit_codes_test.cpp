@@ -10,8 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/e2e/small_bbs.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/small_bbs.h"
 #include "tools/fixture_writer.h"
 
 namespace {

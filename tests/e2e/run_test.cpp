@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "tests/support/expected_report.h"
-#include "tests/e2e/small_bbs.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/small_bbs.h"
 
 namespace {
 

@@ -6,14 +6,16 @@
 
 #include <filesystem>
 
-#include "tests/terminal/small_bbs.h"
+#include "tests/support/small_bbs.h"
 #include "tests/terminal/terminal_checks.h"
 
 namespace {
 
+using small_bbs::Bbs;
 
 TEST(TerminalDialog, HandleEchoedUpperCaseInCyanField) {
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t));
   ASSERT_TRUE(AtChoicePrompt(t)) << t.ScreenText();
@@ -44,17 +46,21 @@ TEST(TerminalDialog, HandleEchoedUpperCaseInCyanField) {
   ASSERT_TRUE(t.WaitExit());
   EXPECT_EQ(t.ExitCode(), 0);
   ExpectTerminalRestored(t);
-  // A normal run ends on a cleared screen, then the line that names the report.
-  std::string text = t.ScreenText();
-  std::erase(text, '\n');
-  EXPECT_EQ(text, "xferby: the report " + std::filesystem::canonical(bbs.root).string() +
-                      "/XFERBY.TXT lists 1 file of JOHN DOE's, 256 bytes")
+  // A normal run ends on a cleared screen, then the line that names the
+  // report, wrapped at the right margin: the rows read on from one another
+  // (a blank that falls at a row's end is kept).
+  std::string text;
+  for (int row = 1; row <= 25; ++row) text += t.Row(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  EXPECT_EQ(text, "xferby: the report " + std::filesystem::canonical(bbs.run).string() +
+                      "/XFERBY.TXT lists 3 files of JOHN DOE's, 13568 bytes")
       << t.ScreenText();
-  EXPECT_TRUE(std::filesystem::exists(bbs.root + "/XFERBY.TXT"));
+  EXPECT_TRUE(std::filesystem::exists(bbs.run + "/XFERBY.TXT"));
 }
 
 TEST(TerminalDialog, UpArrowAndAltHDoNotChooseH) {
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t));
   ASSERT_TRUE(AtChoicePrompt(t));
@@ -66,7 +72,7 @@ TEST(TerminalDialog, UpArrowAndAltHDoNotChooseH) {
   t.Type("n");
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(10).starts_with("Enter The User Number"); })) << t.ScreenText();
   EXPECT_TRUE(t.Row(8).starts_with(kChoicePrompt + "N ")) << t.Row(8);
-  EXPECT_TRUE(t.Row(10).starts_with("Enter The User Number To Search For (Range: 1-2)"));
+  EXPECT_TRUE(t.Row(10).starts_with("Enter The User Number To Search For (Range: 1-5)"));
   EXPECT_TRUE(CellsColoured(t, 11, 3, 3, kAnsiBlack, kAnsiCyan));
 }
 
@@ -81,7 +87,8 @@ void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 class TerminalPromptEnds : public testing::TestWithParam<EndCase> {};
 
 TEST_P(TerminalPromptEnds, EndsAtOnceAndRestores) {
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t));
   ASSERT_TRUE(AtChoicePrompt(t));
@@ -107,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TerminalPromptEnds,
                          [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST(TerminalDialog, WaitingPromptDoesNotSpin) {
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t));
   ASSERT_TRUE(AtChoicePrompt(t));
@@ -119,7 +127,8 @@ TEST(TerminalDialog, WaitingPromptDoesNotSpin) {
 }
 
 TEST(TerminalDialog, ResizeRedrawsTheScreen) {
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t));
   ASSERT_TRUE(AtChoicePrompt(t));

@@ -6,10 +6,12 @@
 #include <filesystem>
 
 #include "tests/support/private_locale.h"
-#include "tests/terminal/small_bbs.h"
+#include "tests/support/small_bbs.h"
 #include "tests/terminal/terminal_checks.h"
 
 namespace {
+
+using small_bbs::Bbs;
 
 struct LocaleCase {
   const char* name;
@@ -23,8 +25,10 @@ class TerminalEightBitLocale : public testing::TestWithParam<LocaleCase> {};
 // A listing cut inside a record ends the run with its message standing:
 // the final text holds the frame, the area title and the message.
 TEST_P(TerminalEightBitLocale, NoC1ByteReachesTheTerminal) {
-  SmallBbs bbs("Uploads \xbe");
-  std::filesystem::resize_file(bbs.Listing(), std::filesystem::file_size(bbs.Listing()) - 1);
+  Bbs bbs;
+  bbs.uploads_title = "Uploads \xbe";
+  bbs.Write();
+  std::filesystem::resize_file(bbs.UploadsListing(), std::filesystem::file_size(bbs.UploadsListing()) - 1);
   std::vector<std::pair<std::string, std::string>> env = {{"LANG", "C"}};
   if (GetParam().latin1) {
     std::string locale = PrivateLatin1Locale();
@@ -55,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TerminalEightBitLocale,
 // of the whole locale; the frame is still drawn in UTF-8, as the final
 // text is.
 TEST(TerminalLocale, AnotherCategoryMissingKeepsTheGlyphs) {
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t, {{"LANG", "C.UTF-8"}, {"LC_TIME", "xx_XX.UTF-8"}}));
   const std::string top = "╔" + Repeat("═", 78) + "╗";

@@ -10,16 +10,19 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/terminal/small_bbs.h"
+#include "tests/support/small_bbs.h"
 #include "tests/terminal/terminal_checks.h"
 
 namespace {
+
+using small_bbs::Bbs;
 
 const std::string kTopBorder = "╔" + Repeat("═", 78) + "╗";
 constexpr const char* kUnset = "";
@@ -71,7 +74,8 @@ class TerminalTypes : public testing::TestWithParam<TermCase> {};
 // Ctrl-\ along the way.
 TEST_P(TerminalTypes, PanelPromptAndKeysWorkAndModesComeBack) {
   const TermCase& c = GetParam();
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
   t.CaptureStderr();
   if (c.term == kUnset)
@@ -87,7 +91,7 @@ TEST_P(TerminalTypes, PanelPromptAndKeysWorkAndModesComeBack) {
   t.PressCtrl('q');
   t.PressCtrl('\\');
   t.Type("n");
-  ASSERT_TRUE(t.WaitFor([&] { return t.Row(10).starts_with("Enter The User Number To Search For (Range: 1-2)"); }))
+  ASSERT_TRUE(t.WaitFor([&] { return t.Row(10).starts_with("Enter The User Number To Search For (Range: 1-5)"); }))
       << t.ScreenText();
 
   t.Press(VTERM_KEY_KP_1);
@@ -110,10 +114,10 @@ TEST_P(TerminalTypes, PanelPromptAndKeysWorkAndModesComeBack) {
   EXPECT_EQ(t.ExitCode(), 0);
   ExpectTerminalRestored(t);
   ExpectModesAsFound(t);
-  EXPECT_NE(bbs.Report().find("README.TXT"), std::string::npos) << "user 2 was not searched";
+  EXPECT_NE(bbs.Report().find("OTHER.ZIP"), std::string::npos) << "user 2 was not searched";
   std::string err = t.StderrText();
-  const std::string report_line = "xferby: the report " + std::filesystem::canonical(bbs.root).string() +
-                                  "/XFERBY.TXT lists 1 file of JOHN DOE's, 256 bytes\n";
+  const std::string report_line = "xferby: the report " + std::filesystem::canonical(bbs.run).string() +
+                                  "/XFERBY.TXT lists 1 file of ALICE's, 1280 bytes\n";
   EXPECT_TRUE(err.ends_with(report_line)) << err;
   if (c.entry_missing) {
     EXPECT_TRUE(err.starts_with("xferby: ")) << err;
@@ -147,7 +151,8 @@ class TerminalWithoutAlternateScreen : public testing::TestWithParam<TermCase> {
 // A break at the handle prompt: the live view is cleared before the final
 // text is printed, so the panel stands once, from the top row.
 TEST_P(TerminalWithoutAlternateScreen, FinalTextReplacesTheLiveView) {
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t, {{"TERM", GetParam().term}}));
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(8).starts_with(kChoicePrompt); })) << t.ScreenText();
@@ -174,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TerminalWithoutAlternateScreen,
 // TERM=dumb: no cursor addressing, so the screen's rows come as lines and
 // the terminal's own line editing delivers the answers. Nothing but text.
 TEST(TerminalDumb, PromptsShownAsLinesAndAnswersTyped) {
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t, {{"TERM", "dumb"}}));
   ASSERT_TRUE(ChoicePromptShown(t));
@@ -183,7 +189,7 @@ TEST(TerminalDumb, PromptsShownAsLinesAndAnswersTyped) {
   EXPECT_NE(text.find("Filecensus for Q.B.X. v2.6e"), std::string::npos) << text;
   EXPECT_EQ(t.CursorPosition().second, static_cast<int>(kChoicePrompt.size()) + 1) << "the answer follows the prompt";
   t.Type("n\r");
-  ASSERT_TRUE(t.WaitForText("Enter The User Number To Search For (Range: 1-2)\n:")) << t.ScreenText();
+  ASSERT_TRUE(t.WaitForText("Enter The User Number To Search For (Range: 1-5)\n:")) << t.ScreenText();
   // DEL is the terminal's erase; Ctrl-H reaches the field, which erases;
   // Ctrl-S, Ctrl-Q and Ctrl-\ are ignored keys. Only "2" is left.
   t.Press(VTERM_KEY_KP_1);
@@ -197,8 +203,8 @@ TEST(TerminalDumb, PromptsShownAsLinesAndAnswersTyped) {
   t.Press(VTERM_KEY_KP_ENTER);
   ASSERT_TRUE(t.WaitExit());
   EXPECT_EQ(t.ExitCode(), 0);
-  EXPECT_NE(bbs.Report().find("README.TXT"), std::string::npos) << "user 2 was not searched:\n" << t.ScreenText();
-  EXPECT_NE(t.ScreenText().find("Searching: Group #0 Area #0 Uploads"), std::string::npos) << t.ScreenText();
+  EXPECT_NE(bbs.Report().find("OTHER.ZIP"), std::string::npos) << "user 2 was not searched:\n" << t.ScreenText();
+  EXPECT_NE(t.ScreenText().find("Searching: Group #1 Area #0 Games"), std::string::npos) << t.ScreenText();
   EXPECT_EQ(t.RawOutput().find('\x1b'), std::string::npos) << "an escape sequence on a dumb terminal";
   EXPECT_TRUE(t.LineModesCooked());
   ExpectModesAsFound(t);
@@ -208,7 +214,8 @@ TEST(TerminalDumb, PromptsShownAsLinesAndAnswersTyped) {
 // "^C" and a line end, and nothing is left after it, so the shell's prompt
 // starts in the first column.
 TEST(TerminalDumb, BreakAtAPromptEndsOnAFreshLine) {
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t, {{"TERM", "dumb"}}));
   ASSERT_TRUE(ChoicePromptShown(t));
@@ -228,12 +235,13 @@ TEST(TerminalDumb, BreakAtAPromptEndsOnAFreshLine) {
 // are off again (Ctrl-\ is an ignored key, not SIGQUIT) and the waiting
 // prompt is printed anew.
 TEST(TerminalDumb, AfterAStopAndContinueTheKeysStayInert) {
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t, {{"TERM", "dumb"}}));
   ASSERT_TRUE(ChoicePromptShown(t));
   t.Type("n\r");
-  ASSERT_TRUE(t.WaitForText("(Range: 1-2)\n:")) << t.ScreenText();
+  ASSERT_TRUE(t.WaitForText("(Range: 1-5)\n:")) << t.ScreenText();
   t.Signal(SIGSTOP);
   ASSERT_TRUE(t.WaitFor([&] { return t.ProgramStopped(); }));
   ASSERT_TRUE(t.SetLineModes(TerminalSession::StartModes()));
@@ -251,8 +259,16 @@ TEST(TerminalDumb, AfterAStopAndContinueTheKeysStayInert) {
   t.Type("2\r");
   ASSERT_TRUE(t.WaitExit());
   EXPECT_EQ(t.ExitCode(), 0);
-  EXPECT_NE(bbs.Report().find("README.TXT"), std::string::npos) << "user 2 was not searched:\n" << t.ScreenText();
+  EXPECT_NE(bbs.Report().find("OTHER.ZIP"), std::string::npos) << "user 2 was not searched:\n" << t.ScreenText();
   ExpectModesAsFound(t);
+}
+
+// An interactive bash in the pty, in the small host's run directory, with
+// its drive and the program's pauses off; its prompt is "sh> ".
+bool StartShell(TerminalSession& t, const Bbs& bbs, const char* term) {
+  small_bbs::Environment env = {{"TERM", term}, {"PS1", "sh> "}};
+  for (auto& variable : bbs.Env()) env.push_back(std::move(variable));
+  return t.Start("/bin/bash", {"--norc", "--noprofile", "-i"}, env, bbs.run) && t.WaitForText("sh>");
 }
 
 // Started in the background from a shell (`xferby 'C:\BBS' &`, then `fg`)
@@ -261,12 +277,10 @@ TEST(TerminalDumb, AfterAStopAndContinueTheKeysStayInert) {
 // that were in force meanwhile; the answer is typed with the terminal's own
 // line editing, as in a run started in the foreground.
 TEST(TerminalDumb, StartedInTheBackgroundTakesTheForegroundModes) {
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
-  ASSERT_TRUE(t.Start("/bin/bash", {"--norc", "--noprofile", "-i"},
-                      {{"TERM", "dumb"}, {"PS1", "sh> "}, {"XFERBY_DRIVE_C", bbs.root + "/c"}, {"XFERBY_NO_DELAY", "1"}},
-                      bbs.root));
-  ASSERT_TRUE(t.WaitForText("sh>")) << t.ScreenText();
+  ASSERT_TRUE(StartShell(t, bbs, "dumb")) << t.ScreenText();
   // The shell's line editor holds the terminal while the run starts; with
   // `set -b` the shell says at once that the run has stopped.
   t.Type("set -b; " + ShellQuoted(XferbyBinary()) + " 'C:\\BBS' &\r");
@@ -283,22 +297,13 @@ TEST(TerminalDumb, StartedInTheBackgroundTakesTheForegroundModes) {
   size_t typed_at = t.RawOutput().size();
   t.Type("n");
   ASSERT_TRUE(t.WaitFor([&] { return t.RawOutput().find('n', typed_at) != std::string::npos; })) << t.ScreenText();
-  EXPECT_EQ(t.ScreenText().find("(Range: 1-2)"), std::string::npos) << "a key was taken before Enter";
+  EXPECT_EQ(t.ScreenText().find("(Range: 1-5)"), std::string::npos) << "a key was taken before Enter";
   t.Type("\r");
-  ASSERT_TRUE(t.WaitForText("(Range: 1-2)")) << t.ScreenText();
+  ASSERT_TRUE(t.WaitForText("(Range: 1-5)")) << t.ScreenText();
   t.Type("2\r");
-  ASSERT_TRUE(t.WaitFor([&] { return bbs.Report().find("README.TXT") != std::string::npos; })) << t.ScreenText();
+  ASSERT_TRUE(t.WaitFor([&] { return bbs.Report().find("OTHER.ZIP") != std::string::npos; })) << t.ScreenText();
   t.Type("exit\r");
   ASSERT_TRUE(t.WaitExit());
-}
-
-// An interactive bash in the pty, with the small host's drive and the
-// program's pauses off; its prompt is "sh> ".
-bool StartShell(TerminalSession& t, const SmallBbs& bbs, const char* term) {
-  return t.Start("/bin/bash", {"--norc", "--noprofile", "-i"},
-                 {{"TERM", term}, {"PS1", "sh> "}, {"XFERBY_DRIVE_C", bbs.root + "/c"}, {"XFERBY_NO_DELAY", "1"}},
-                 bbs.root) &&
-         t.WaitForText("sh>");
 }
 
 // How process `pid` ended, as the kernel keeps it while the process waits to
@@ -320,7 +325,8 @@ int ZombieStatus(pid_t pid) {
 // SIGCONT) ends it with the signal's code; it does not stop again to wait
 // for the foreground.
 TEST(TerminalBackground, KilledWhileStoppedEnds) {
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
   ASSERT_TRUE(StartShell(t, bbs, "xterm-256color")) << t.ScreenText();
   t.Type("set -b; " + ShellQuoted(XferbyBinary()) + " 'C:\\BBS' &\r");
@@ -351,12 +357,13 @@ TEST(TerminalBackground, KilledWhileStoppedEnds) {
 // can read no key: its input ends at once and so does the run (255), with
 // no live view drawn over the shell's, and no wait for a key that never comes.
 TEST(TerminalBackground, LeftInTheBackgroundWithoutJobControlEndsAtOnce) {
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
   ASSERT_TRUE(StartShell(t, bbs, "xterm-256color")) << t.ScreenText();
   // The run waits until the interactive shell has taken the terminal back
   // (the terminal's foreground group is no longer the run's own).
-  std::ofstream(bbs.root + "/background.sh")
+  std::ofstream(bbs.run + "/background.sh")
       << "(while ps -o tpgid=,pgid= -p $BASHPID | awk '{ exit $1 != $2 }'; do sleep 0.05; done; "
       << ShellQuoted(XferbyBinary()) << " 'C:\\BBS' </dev/tty >/dev/null; echo code=$?) &\n";
   t.Type("bash background.sh\r");
@@ -367,7 +374,8 @@ TEST(TerminalBackground, LeftInTheBackgroundWithoutJobControlEndsAtOnce) {
 }
 
 TEST(TerminalSize, TooSmallShowsANoticeThenTheViewWithTheTypedText) {
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t));
   ASSERT_TRUE(HandleTyped(t, "jo")) << t.ScreenText();
@@ -394,7 +402,8 @@ class TerminalSizeNotice : public testing::TestWithParam<TermCase> {};
 // 8 of them (xterm, linux, screen) the plain pair is black on black.
 TEST_P(TerminalSizeNotice, IsLightGreyOnBlack) {
   constexpr int kAnsiLightGrey = 7;
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t, {{"TERM", GetParam().term}}));
   ASSERT_TRUE(AtChoicePrompt(t));
@@ -420,7 +429,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TerminalSizeNotice,
 // take the new size: the notice, then the full view with the typed text.
 // Detached from the terminal, so no resize reaches the run as a signal.
 TEST(TerminalSize, ResizedWhileStoppedIsSeenOnContinue) {
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
   t.DetachFromTerminal();
   ASSERT_TRUE(bbs.Start(t));
@@ -445,7 +455,8 @@ TEST(TerminalSize, ResizedWhileStoppedIsSeenOnContinue) {
 // A terminal that says it has 32768 rows, or 10000 x 10000: the library is
 // handed no more than the view needs, and the run goes on and ends cleanly.
 TEST(TerminalSize, HugeSizesAreClampedAndTheRunEndsCleanly) {
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
   ASSERT_TRUE(bbs.Start(t));
   ASSERT_TRUE(t.WaitFor([&] { return t.Row(8).starts_with(kChoicePrompt); }));
@@ -466,7 +477,8 @@ TEST(TerminalSize, HugeSizesAreClampedAndTheRunEndsCleanly) {
 }
 
 TEST(TerminalSize, StartingAtAHugeSizeDrawsTheView) {
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
   t.StartTerminalAt(32768, 10000);
   ASSERT_TRUE(bbs.Start(t));
@@ -481,7 +493,8 @@ TEST(TerminalSize, StartingAtAHugeSizeDrawsTheView) {
 // The terminal goes away while a prompt waits, and no SIGHUP comes (the
 // program is not in the terminal's session): the end of input, a break.
 TEST(TerminalHangUp, WithoutSighupEndsAsABreakWithoutSpinning) {
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
   t.DetachFromTerminal();
   ASSERT_TRUE(bbs.Start(t));
@@ -495,7 +508,8 @@ TEST(TerminalHangUp, WithoutSighupEndsAsABreakWithoutSpinning) {
 // Standard output redirected: the screen is drawn on the terminal, the
 // final text lands in the file.
 TEST(TerminalRedirected, DrawsOnTheTerminalAndLeavesTheFinalTextInTheFile) {
-  SmallBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   TerminalSession t;
   t.CaptureStdout();
   ASSERT_TRUE(bbs.Start(t));
