@@ -27,14 +27,14 @@ int64_t RealTimeNowNs() {
   return Nanoseconds(now);
 }
 
-int ReadDirectoryEntries(const std::string& dir, const std::function<void(const std::string&)>& entry) {
+int ReadDirectoryEntries(const std::string& dir, const std::function<void(std::string_view)>& entry) {
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return errno;
   for (;;) {
     errno = 0;
     struct dirent* e = ::readdir(d);
     if (e == nullptr) break;
-    std::string name = e->d_name;
+    const std::string_view name = e->d_name;
     if (name == "." || name == "..") continue;
     entry(name);
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // What tells a directory changed since it was read.
 struct DirectoryState {
@@ -25,4 +26,4 @@ int64_t RealTimeNowNs();
 // Opens `dir` and hands each entry but "." and ".." to `entry`, in the
 // order the system gives them. Returns an errno: that of the open, before
 // any entry, or of a read that failed part way.
-int ReadDirectoryEntries(const std::string& dir, const std::function<void(const std::string&)>& entry);
+int ReadDirectoryEntries(const std::string& dir, const std::function<void(std::string_view)>& entry);

@@ -244,6 +244,25 @@ TEST_F(HostPathTest, EachDirectoryIsReadOnceForAllItsNames) {
   EXPECT_EQ(DirectoryReadsForTest() - before, 2) << "the drive's directory and FILES, once each";
 }
 
+// Enough names that many share their places in the index: each is still
+// told apart, in either case, and one that is not there is not found.
+TEST_F(HostPathTest, LargeDirectoryMatchesEveryNameAndOnlyThose) {
+  constexpr int kNames = 3000;
+  for (int i = 0; i < kNames; ++i) {
+    Touch("big/n" + std::to_string(i) + ".lst");
+    if (i % 7 == 0) Touch("big/N" + std::to_string(i) + ".LST");
+  }
+  AgeDirectory(dir + "/big");
+  for (int i = 0; i < kNames; ++i) {
+    const std::string n = std::to_string(i);
+    const bool twin = i % 7 == 0;
+    EXPECT_EQ(HostPath("C:\\BIG\\N" + n + ".LST"), dir + "/big/" + (twin ? "N" + n + ".LST" : "n" + n + ".lst"));
+    EXPECT_EQ(HostPath("C:\\BIG\\n" + n + ".lst"), dir + "/big/n" + n + ".lst");
+    EXPECT_EQ(HostPath("C:\\BIG\\n" + n + ".LsT"), dir + "/big/" + (twin ? "N" + n + ".LST" : "n" + n + ".lst"));
+    EXPECT_EQ(HostPath("C:\\BIG\\N" + n + ".LSX"), dir + "/big/N" + n + ".LSX");
+  }
+}
+
 TEST_F(HostPathTest, NamesCreatedAfterTheirDirectoryWasIndexedAreFound) {
   Touch("files/area1.dir");
   AgeDirectory(dir + "/files");
