@@ -45,6 +45,10 @@ size_t HtmlFileRowRoom(const FileFields& file) {
          EscapedHostRoom(file.uploader.size(), std::max<size_t>(kHtmlBytes.longest, kBlankSymbol.size()));
 }
 
+size_t HtmlHostRoom(size_t bytes) { return EscapedHostRoom(bytes, kHtmlBytes.longest); }
+
+char* PutHtmlHost(char* p, std::string_view cp437, const char* readable_end) { return PutHost(p, cp437, readable_end); }
+
 char* PutHtmlFileRow(char* p, const FileFields& file, bool* marked) {
   const uint64_t bytes = file.bytes > 0 ? static_cast<uint64_t>(file.bytes) : 0;
   p = Put(p, kFileStart);

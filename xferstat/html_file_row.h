@@ -4,6 +4,7 @@
 // Uploader, Description) and the entry's cells, without building them.
 
 #include <cstddef>
+#include <string_view>
 
 #include "xferstat/report_events.h"
 
@@ -13,3 +14,9 @@ size_t HtmlFileRowRoom(const FileFields& file);
 // end. Each blank that ends the uploader's name is shown as U+2423, and
 // `*marked` set when there is one.
 char* PutHtmlFileRow(char* p, const FileFields& file, bool* marked);
+
+// Host text as a page shows it: its glyphs, with & < > " ' escaped, at `p`,
+// which has HtmlHostRoom(cp437.size()); returns the end. The bytes after
+// the text, up to `readable_end`, may be read (not used).
+size_t HtmlHostRoom(size_t bytes);
+char* PutHtmlHost(char* p, std::string_view cp437, const char* readable_end);

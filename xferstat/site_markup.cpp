@@ -25,7 +25,7 @@ std::string OneLineText(const std::string& text) {
 
 void SiteMarkup::EntryRow(std::string& out, const std::vector<HtmlColumn>& columns, std::string_view name,
                           uint64_t bytes, std::string_view uploader, const std::string& uploader_link,
-                          std::string_view description) const {
+                          std::string_view description, const char*) const {
   std::vector<HtmlCell> cells{TextCell(HostText(name)), SizeCell(bytes)};
   if (!uploader_link.empty()) {
     cells.push_back(TextCell(ShownName(uploader)));

@@ -53,10 +53,11 @@ class SiteMarkup {
   // A row of a listing's entry, from the record's fields (code page 437):
   // name, size, the uploader linked to `uploader_link` (no uploader cell
   // where `uploader_link` is ""; a link the site made, of '/', '.', '-',
-  // letters and digits only), description, in `columns`.
+  // letters and digits only), description, in `columns`. The bytes after
+  // each field, up to `readable_end`, may be read (and are not used).
   virtual void EntryRow(std::string& out, const std::vector<HtmlColumn>& columns, std::string_view name,
                         uint64_t bytes, std::string_view uploader, const std::string& uploader_link,
-                        std::string_view description) const;
+                        std::string_view description, const char* readable_end) const;
   // The end of a page that goes on at `href` (page `page`).
   virtual void NextPage(std::string& out, const std::string& href, int64_t page) const = 0;
 };

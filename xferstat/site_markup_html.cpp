@@ -1,16 +1,31 @@
 // The html form of the site's pages: the single page's frame, tables and
 // charts, each page linking the one stylesheet.
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 #include "xferstat/html_chart.h"
 #include "xferstat/column_text.h"
 #include "xferstat/html_escape.h"
+#include "xferstat/html_file_row.h"
+#include "xferstat/html_numbers.h"
 #include "xferstat/shown_name.h"
 #include "xferstat/site_markup.h"
 #include "xferstat/site_names.h"
 
 namespace {
+
+// The room of a row's tags and numbers, less its cells' start tags, the
+// uploader's link and the host text.
+constexpr size_t kRowFixedRoom = 128 + 20 + kFormattedNumberRoom;
+
+char* Put(char* p, std::string_view text) {
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
+}
 
 class HtmlMarkup : public SiteMarkup {
  public:
@@ -83,33 +98,45 @@ class HtmlMarkup : public SiteMarkup {
   void TableEnd(std::string& out) const override { AppendTableEnd(out); }
 
   // The row as AppendTableRow writes it, straight from the record with one
-  // escaping step, and the cells' start tags made once per table form.
+  // escaping step into a buffer on the stack (a record's fields are short),
+  // and the cells' start tags made once per table form.
   void EntryRow(std::string& out, const std::vector<HtmlColumn>& columns, std::string_view name, uint64_t bytes,
-                std::string_view uploader, const std::string& uploader_link,
-                std::string_view description) const override {
+                std::string_view uploader, const std::string& uploader_link, std::string_view description,
+                const char* readable_end) const override {
     const std::vector<std::string>& cells = CellStarts(columns);
+    size_t room = kRowFixedRoom + uploader_link.size() + HtmlHostRoom(name.size() + description.size()) +
+                  std::max(HtmlHostRoom(uploader.size()), uploader.size() * kBlankMark.size());
+    for (const std::string& cell : cells) room += cell.size();
+    char stack[4096];
+    std::unique_ptr<char[]> heap;
+    char* const row = room <= sizeof stack ? stack : (heap.reset(new char[room]), heap.get());
+    char* p = row;
     size_t c = 0;
-    out += "<tr>";
-    out += cells[c++];
-    AppendEscapedHostText(out, name);
-    out += "</td>";
-    out += cells[c++];
-    AppendSizeContent(out, bytes);
-    out += "</td>";
+    p = Put(p, "<tr>");
+    p = Put(p, cells[c++]);
+    p = PutHtmlHost(p, name, readable_end);
+    p = Put(p, "</td>");
+    p = Put(p, cells[c++]);
+    p = Put(p, "<data value=\"");
+    p = std::to_chars(p, p + 20, bytes).ptr;
+    p = Put(p, "\">");
+    p = PutFormatSize(p, bytes);
+    p = Put(p, "</data></td>");
     if (!uploader_link.empty()) {
-      out += cells[c++];
+      p = Put(p, cells[c++]);
       // The site's own link: '/', '.', '-', letters and digits, nothing to escape.
-      out += "<a href=\"";
-      out += uploader_link;
-      out += "\">";
+      p = Put(p, "<a href=\"");
+      p = Put(p, uploader_link);
+      p = Put(p, "\">");
       const size_t blanks = TrailingBlanks(uploader);
-      AppendEscapedHostText(out, uploader.substr(0, uploader.size() - blanks));
-      for (size_t i = 0; i < blanks; ++i) out += kBlankMark;
-      out += "</a></td>";
+      p = PutHtmlHost(p, uploader.substr(0, uploader.size() - blanks), readable_end);
+      for (size_t i = 0; i < blanks; ++i) p = Put(p, kBlankMark);
+      p = Put(p, "</a></td>");
     }
-    out += cells[c];
-    AppendEscapedHostText(out, description);
-    out += "</td></tr>\n";
+    p = Put(p, cells[c]);
+    p = PutHtmlHost(p, description, readable_end);
+    p = Put(p, "</td></tr>\n");
+    out.append(row, static_cast<size_t>(p - row));
   }
 
   void NextPage(std::string& out, const std::string& href, int64_t page) const override {

@@ -36,10 +36,30 @@ void SiteStream::Close() {
 SitePager::SitePager(SiteOutput& site, const SiteMarkup& markup, std::string dir, std::string stem,
                      PageHeading heading, int64_t rows_per_page)
     : site_(site), markup_(markup), dir_(std::move(dir)), stem_(std::move(stem)), heading_(std::move(heading)),
-      rows_per_page_(rows_per_page) {}
+      rows_per_page_(rows_per_page) {
+  body_.swap(site_.spare_page);
+  Start();
+}
+
+SitePager::~SitePager() {
+  if (body_.capacity() > site_.spare_page.capacity()) site_.spare_page.swap(body_);
+}
 
 std::string SitePager::Link(int64_t page) const {
   return markup_.LinkTo(dir_, markup_.PagePath(dir_, stem_, page));
+}
+
+void SitePager::Start() {
+  // Cleared, not replaced: the room of the page before is kept.
+  body_.clear();
+  if (page_ == 1) {
+    body_ += markup_.PageStart(heading_);
+    return;
+  }
+  PageHeading heading = heading_;
+  heading.title += " (page " + std::to_string(page_) + ")";
+  heading.links.emplace_back(Link(page_ - 1), "Previous page");
+  body_ += markup_.PageStart(heading);
 }
 
 void SitePager::Turn() {
@@ -48,19 +68,12 @@ void SitePager::Turn() {
   finished_ = false;
   ++page_;
   rows_ = 0;
-  body_.clear();
+  Start();
 }
 
 void SitePager::Finish() {
   if (finished_) return;
   finished_ = true;
-  PageHeading heading = heading_;
-  if (page_ > 1) {
-    heading.title += " (page " + std::to_string(page_) + ")";
-    heading.links.emplace_back(Link(page_ - 1), "Previous page");
-  }
-  std::string page = markup_.PageStart(heading);
-  page += body_;
-  page += markup_.PageEnd();
-  site_.Write(markup_.PagePath(dir_, stem_, page_), page);
+  body_ += markup_.PageEnd();
+  site_.Write(markup_.PagePath(dir_, stem_, page_), body_);
 }

@@ -15,6 +15,7 @@ struct SiteOutput {
   SiteTree tree;
   int error = 0;
   std::string failed_path;  // the file of the first failure, inside the site
+  std::string spare_page;   // a page's room, handed from one pager to the next
 
   void Fail(const std::string& path, int err) {
     if (error != 0 || err == 0) return;
@@ -55,7 +56,10 @@ class SitePager {
   // `heading` is the first page's; later pages add their number to the title.
   SitePager(SiteOutput& site, const SiteMarkup& markup, std::string dir, std::string stem, PageHeading heading,
             int64_t rows_per_page = kSiteRowsPerPage);
-  // The page's content so far (after its header).
+  ~SitePager();
+  SitePager(const SitePager&) = delete;
+  SitePager& operator=(const SitePager&) = delete;
+  // The page so far, its header first; what is added goes after it.
   std::string& body() { return body_; }
   // Whether the page holds its last row: the caller ends its table and turns.
   bool Full() const { return rows_ >= rows_per_page_; }
@@ -69,6 +73,8 @@ class SitePager {
 
  private:
   std::string Link(int64_t page) const;
+  // Starts page `page_` with its header.
+  void Start();
 
   SiteOutput& site_;
   const SiteMarkup& markup_;

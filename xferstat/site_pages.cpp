@@ -20,6 +20,7 @@
 #include "xferstat/html_style.h"
 #include "xferstat/key_table.h"
 #include "xferstat/query_text.h"
+#include "xferstat/radix_sort.h"
 #include "xferstat/shown_name.h"
 #include "xferstat/site_build.h"
 #include "xferstat/site_names.h"
@@ -378,7 +379,7 @@ class SitePages : public ViewObserver {
     area_marked_ = area_marked_ || info.marked;
     const FileFields f = InPlaceFields(entry);
     page_.EntryRow(body, kAreaFileColumns, f.name, Unsigned(f.bytes), f.uploader, info.link_from_area,
-                   f.description);
+                   f.description, f.record_end);
     name_hashes_.push_back(NameHash(f.name));
     area_page_->AddRow();
     area_totals_.files += 1;
@@ -428,7 +429,7 @@ class SitePages : public ViewObserver {
         page_.Paragraph(body, "where", "Group " + std::to_string(a.group) + ", area " + std::to_string(a.number));
         OpenTable(page_, body, "Files in " + AreaTitle(a), kUploaderFileColumns);
       }
-      page_.EntryRow(body, kUploaderFileColumns, r.name, Unsigned(r.bytes), "", "", r.description);
+      page_.EntryRow(body, kUploaderFileColumns, r.name, Unsigned(r.bytes), "", "", r.description, r.readable_end);
       page->AddRow();
     });
     finish();
@@ -440,11 +441,17 @@ class SitePages : public ViewObserver {
   // written in its byte order, each name's places in walk order. Only the
   // entries of such names are held, never every name.
   void WriteDupes() {
-    std::sort(name_hashes_.begin(), name_hashes_.end());
+    RadixSort(name_hashes_);
     std::vector<uint64_t> twice;
+    // A bit per range of hashes that holds one met twice: most names are
+    // passed over on their bit, without a search.
+    constexpr int kFilterBits = 20;
+    std::vector<bool> filter(size_t{1} << kFilterBits);
     for (size_t i = 1; i < name_hashes_.size(); ++i)
-      if (name_hashes_[i] == name_hashes_[i - 1] && (twice.empty() || twice.back() != name_hashes_[i]))
+      if (name_hashes_[i] == name_hashes_[i - 1] && (twice.empty() || twice.back() != name_hashes_[i])) {
         twice.push_back(name_hashes_[i]);
+        filter[name_hashes_[i] >> (64 - kFilterBits)] = true;
+      }
     std::vector<uint64_t>().swap(name_hashes_);
     struct Place {
       Text name;  // upper-cased
@@ -453,7 +460,8 @@ class SitePages : public ViewObserver {
     };
     std::vector<Place> places;
     site_.Fail("(scratch)", spool_.ForEach([&](const SpoolRow& r) {
-      if (std::binary_search(twice.begin(), twice.end(), NameHash(r.name)))
+      const uint64_t hash = NameHash(r.name);
+      if (filter[hash >> (64 - kFilterBits)] && std::binary_search(twice.begin(), twice.end(), hash))
         places.push_back(Place{UpperCase(Text(r.name)), r.area, r.key, r.bytes});
     }));
     std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.name < b.name; });

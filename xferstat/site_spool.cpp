@@ -69,7 +69,8 @@ int EntrySpool::FlushBuffer() {
   return error_;
 }
 
-int EntrySpool::ReadRows(const std::function<bool(const SpoolRow&, std::string_view stored)>& row) {
+template <class RowFn>
+int EntrySpool::ReadRows(RowFn&& row) {
   if (FlushBuffer() != 0) return error_;
   std::string chunk(kBufferBytes, '\0');
   uint64_t offset = 0;
@@ -82,6 +83,7 @@ int EntrySpool::ReadRows(const std::function<bool(const SpoolRow&, std::string_v
     offset += got;
     size_t have = carried + got, at = 0;
     SpoolRow r;
+    r.readable_end = chunk.data() + chunk.size();
     while (size_t length = ParseRow(chunk.data() + at, have - at, &r)) {
       if (!row(r, std::string_view(chunk.data() + at, length))) return 0;
       at += length;
@@ -134,6 +136,7 @@ int EntrySpool::ForEachByKey(const std::vector<uint64_t>& key_rows, const std::f
     for (uint64_t i = 0; i < high - low; ++i) {
       SpoolRow r;
       ParseRow(kept.data() + kept_at[i], kept.size() - kept_at[i], &r);
+      r.readable_end = kept.data() + kept.size();
       row(r);
     }
   }

@@ -19,6 +19,7 @@ struct SpoolRow {
   int64_t bytes = 0;
   std::string_view name;
   std::string_view description;
+  const char* readable_end = nullptr;  // the bytes after the fields, up to here, may be read
 };
 
 class EntrySpool {
@@ -41,7 +42,8 @@ class EntrySpool {
  private:
   // Reads the file from its start, each row to `row` with the bytes it was
   // stored as, until `row` returns false. Returns 0 or an errno.
-  int ReadRows(const std::function<bool(const SpoolRow&, std::string_view stored)>& row);
+  template <class RowFn>
+  int ReadRows(RowFn&& row);
   int FlushBuffer();
 
   size_t rows_per_pass_;
