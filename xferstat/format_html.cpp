@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/local_time.h"
-#include "xferstat/column_text.h"
 #include "xferstat/formats.h"
 #include "xferstat/host_text.h"
 #include "xferstat/html_chart.h"
@@ -15,6 +14,7 @@
 #include "xferstat/html_numbers.h"
 #include "xferstat/html_page.h"
 #include "xferstat/html_table.h"
+#include "xferstat/shown_name.h"
 #include "xferstat/svg_bar_chart.h"
 
 namespace {
@@ -41,23 +41,6 @@ std::string AreaTitle(const AreaRef& area) {
 
 std::string AreaPlace(const AreaRef& area) {
   return "group " + std::to_string(area.group) + ", area " + std::to_string(area.number);
-}
-
-// "12 files, 1.5 MB (1,572,864 bytes)"
-std::string FilesAndSize(int64_t files, int64_t bytes) {
-  std::string text = CountWithNoun(Unsigned(files), "file", "files") + ", " + FormatSize(Unsigned(bytes));
-  if (bytes >= 1024) text += " (" + CountWithNoun(Unsigned(bytes), "byte", "bytes") + ")";
-  return text;
-}
-
-// A name as a person reads it: each blank at its end shown as U+2423, so
-// two names that differ only by such a blank do not look alike.
-std::string KeyText(const Text& key, bool* marked) {
-  const size_t blanks = TrailingBlanks(key);
-  std::string text = HostText(std::string_view(key).substr(0, key.size() - blanks));
-  for (size_t i = 0; i < blanks; ++i) text += "\xe2\x90\xa3";
-  *marked = *marked || blanks > 0;
-  return text;
 }
 
 HtmlCell StatusCell(AreaStatus status) {
@@ -154,7 +137,7 @@ class HtmlFormat : public ReportFormat {
                           ? std::string("Its files are past the page's row limit and not listed here.")
                           : "Its last " + CountWithNoun(hidden_in_area_, "file is", "files are") +
                                 " past the page's row limit and not listed here.");
-    AppendParagraph(html, "area-total", FilesAndSize(totals.files, totals.bytes));
+    AppendParagraph(html, "area-total", FilesAndSizeText(totals.files, totals.bytes));
     html += "</section>\n";
     out_.Put(html);
 
@@ -174,14 +157,14 @@ class HtmlFormat : public ReportFormat {
       std::string html;
       OpenTable(html);
       AppendTableRow(html, kTopColumns,
-                     {NumberCell(Unsigned(row.rank)), TextCell(KeyText(row.uploader, &marked_)),
+                     {NumberCell(Unsigned(row.rank)), TextCell(ShownName(row.uploader, &marked_)),
                       NumberCell(Unsigned(row.files)), SizeCell(Unsigned(row.bytes)), NumberCell(Unsigned(row.areas))});
       out_.Put(html);
     }
     // The ranking comes in order: the first ones are the charts' bars, the
     // others only counted, so a host of a million uploaders keeps 30.
     if (first_chart_.size() < kChartBars) {
-      const std::string label = KeyText(row.uploader, &marked_);
+      const std::string label = ShownName(row.uploader, &marked_);
       first_chart_.push_back({label, Unsigned(row.files), ""});
       second_chart_.push_back({label, Unsigned(row.bytes), ""});
     } else {
@@ -217,7 +200,7 @@ class HtmlFormat : public ReportFormat {
       if (RowShown())
         AppendTableRow(html, kDupeColumns,
                        {TextCell(name), NumberCell(Unsigned(place.area.group)), NumberCell(Unsigned(place.area.number)),
-                        TextCell(AreaTitle(place.area)), TextCell(KeyText(place.uploader, &marked_)),
+                        TextCell(AreaTitle(place.area)), TextCell(ShownName(place.uploader, &marked_)),
                         SizeCell(Unsigned(place.bytes))});
     dupe_places_ += dupe.places.size();
     out_.Put(html);
@@ -247,9 +230,7 @@ class HtmlFormat : public ReportFormat {
                       "This page lists the first " + WithThousands(kPageRows) + " of its " + WithThousands(rows_) +
                           " rows. All of them are in the same query written with --format csv or --format json.");
     if (marked_)
-      AppendParagraph(html, "legend",
-                      "\xe2\x90\xa3 stands for a blank at the end of an uploader's name, which makes it another name "
-                      "than the one without it.");
+      AppendParagraph(html, "legend", kBlankMarkLegend);
     html += "<div class=\"charts\">\n";
     AppendCharts(html);
     html += "</div>\n</div>\n";
@@ -269,7 +250,7 @@ class HtmlFormat : public ReportFormat {
   }
 
   std::string TotalsText(const Summary& summary) const {
-    const std::string selected = FilesAndSize(summary.total_files, summary.total_bytes);
+    const std::string selected = FilesAndSizeText(summary.total_files, summary.total_bytes);
     switch (query_.view) {
       case View::Files:
         return selected + " in " + CountWithNoun(Unsigned(summary.rows), "area", "areas");

@@ -255,6 +255,27 @@ TEST(HtmlFormat, FiveThousandRowsAreListedWhole) {
   EXPECT_EQ(page.find("class=\"row-limit\""), std::string::npos);
 }
 
+// Each blank at the end of an uploader's name is marked, in the table and
+// in the chart, and the legend says what the mark means; a page where no
+// name ends in a blank has no legend.
+TEST(HtmlFormat, BlanksEndingANameAreMarkedAndExplained) {
+  const std::string mark = "\xe2\x90\xa3";
+  const std::string legend = "<p class=\"legend\">" + mark +
+                             " stands for a blank at the end of an uploader&#39;s name, which makes it another name "
+                             "than the one without it.</p>";
+  for (const bool blanks : {true, false}) {
+    SCOPED_TRACE(blanks ? "two blanks" : "none");
+    PageWriter writer(View::Top);
+    writer.format->UploaderRanked({1, blanks ? "ANN LEE  " : "ANN LEE", 1, 128, 1});
+    const std::string& page = writer.Finish({1, 128, 1});
+    const std::string shown = blanks ? "ANN LEE" + mark + mark : "ANN LEE";
+    EXPECT_NE(page.find("data-label=\"Uploader\">" + shown + "</td>"), std::string::npos) << page;
+    EXPECT_NE(Figure(page, "chart-uploader-files").find(shown), std::string::npos) << page;
+    EXPECT_EQ(page.find("ANN LEE "), std::string::npos) << "a blank left unmarked";
+    EXPECT_EQ(Count(page, legend), blanks ? 1u : 0u) << page;
+  }
+}
+
 TEST(HtmlFormat, EmptyViewsSayWhatFoundNothingWithNoTableOrChart) {
   const std::pair<View, const char*> cases[] = {
       {View::Files, "No entry was selected."},
