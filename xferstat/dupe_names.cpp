@@ -1,62 +1,97 @@
 #include "xferstat/dupe_names.h"
 
-#include <cstring>
+#include <algorithm>
+#include <bit>
 
-#include "xferstat/key_table.h"
-
-// The tag is the hash's high bits that the slot's index leaves room for.
-uint32_t DupeNames::Tag(uint64_t hash) const {
-  if (index_bits_ >= 32) return 0;
-  return static_cast<uint32_t>(hash >> 32) >> index_bits_ << index_bits_;
-}
-
-DupeName& DupeNames::For(std::string_view name, uint64_t hash, const DupeName& first, bool* made) {
-  // Three quarters full at most: with the tags, a longer probe still reads
-  // no record it does not need.
-  if ((names_.size() + 1) * 4 > slots_.size() * 3) Grow();
-  const uint32_t tag = Tag(hash);
-  const uint32_t index_mask = index_bits_ >= 32 ? ~0u : (1u << index_bits_) - 1;
-  const size_t mask = slots_.size() - 1;
-  for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    const uint32_t slot = slots_[i];
-    if (slot == 0) {
-      DupeName& record = names_.push_back(first);
-      std::memcpy(record.name, name.data(), name.size());
-      record.length = static_cast<uint8_t>(name.size());
-      slots_[i] = static_cast<uint32_t>(names_.size()) | tag;
-      *made = true;
-      return record;
-    }
-    if ((slot & ~index_mask) != tag) continue;
-    DupeName& record = names_[(slot & index_mask) - 1];
-    if (record.Name() == name) {
-      *made = false;
-      return record;
-    }
+DupeEntry& DupeEntries::Add(uint64_t hash) {
+  const auto index = static_cast<uint32_t>(entries_.size());
+  List& list = lists_[hash >> (64 - kListBits)];
+  if (list.last == 0 || list.count == kChunkHashes) {
+    Chunk& fresh = chunks_.push_back_unset();
+    fresh.next = 0;
+    const auto made = static_cast<uint32_t>(chunks_.size());
+    (list.last == 0 ? list.first : chunks_[list.last - 1].next) = made;
+    list.last = made;
+    list.count = 0;
   }
+  chunks_[list.last - 1].hashed[list.count++] = Hashed{static_cast<uint32_t>(hash), index};
+  return entries_.push_back_unset();
 }
 
-void DupeNames::Grow() {
-  index_bits_ = slots_.empty() ? 10 : index_bits_ + 1;
-  slots_.clear();
-  slots_.shrink_to_fit();  // the old table goes before the new one is made
-  slots_.assign(size_t{1} << index_bits_, 0);
-  const size_t mask = slots_.size() - 1;
-  // The names are read in order, their slots at random: each slot is asked
-  // for kAhead names before it is written.
-  constexpr size_t kAhead = 16;
-  uint64_t hashes[kAhead];
-  const size_t count = names_.size();
-  const auto fetch = [&](size_t n) {
-    hashes[n % kAhead] = KeyHash(names_[n].Name());
-    __builtin_prefetch(&slots_[hashes[n % kAhead] & mask], 1);
+RepeatedNames DupeEntries::Repeated() const {
+  struct Group {
+    uint32_t start;  // in `places`
+    uint32_t count;
   };
-  for (size_t n = 0; n < count && n < kAhead; ++n) fetch(n);
-  for (size_t n = 0; n < count; ++n) {
-    const uint64_t hash = hashes[n % kAhead];
-    if (n + kAhead < count) fetch(n + kAhead);
-    size_t i = hash & mask;
-    while (slots_[i] != 0) i = (i + 1) & mask;
-    slots_[i] = static_cast<uint32_t>(n + 1) | Tag(hash);
+  std::vector<Group> groups;
+  std::vector<uint32_t> places;  // each group's entries in the order met, group after group
+  std::vector<Hashed> hashed;
+  std::vector<uint32_t> slots;  // a list's local table: 1 + a position in `hashed`, 0 empty
+  std::vector<uint32_t> head;   // a position's first position of the same name
+  std::vector<uint32_t> count;  // at a first position: how many share its name
+  std::vector<uint32_t> next;   // at a first position of a repeated name: its group's next place
+  const auto same_name = [this](uint32_t a, uint32_t b) {
+    const DupeEntry& x = entries_[a];
+    const DupeEntry& y = entries_[b];
+    return x.length == y.length && std::memcmp(x.name, y.name, kFileNameRoom) == 0;
+  };
+  for (const List& list : lists_) {
+    hashed.clear();
+    for (uint32_t c = list.first; c != 0; c = chunks_[c - 1].next) {
+      const Chunk& chunk = chunks_[c - 1];
+      hashed.insert(hashed.end(), chunk.hashed, chunk.hashed + (c == list.last ? list.count : kChunkHashes));
+    }
+    const size_t n = hashed.size();
+    if (n < 2) continue;
+    // Half full at most; the positions go in the order met, so each name's
+    // first position is its head.
+    slots.assign(std::bit_ceil(2 * n), 0);
+    head.resize(n);
+    count.assign(n, 0);
+    const size_t mask = slots.size() - 1;
+    bool repeated = false;
+    for (size_t j = 0; j < n; ++j) {
+      const Hashed here = hashed[j];
+      for (size_t i = here.hash & mask;; i = (i + 1) & mask) {
+        const uint32_t slot = slots[i];
+        if (slot == 0) {
+          slots[i] = static_cast<uint32_t>(j + 1);
+          head[j] = static_cast<uint32_t>(j);
+          count[j] = 1;
+          break;
+        }
+        const Hashed& other = hashed[slot - 1];
+        if (other.hash == here.hash && same_name(other.entry, here.entry)) {
+          head[j] = slot - 1;
+          ++count[slot - 1];
+          repeated = true;
+          break;
+        }
+      }
+    }
+    if (!repeated) continue;
+    next.resize(n);
+    for (size_t j = 0; j < n; ++j) {
+      const uint32_t h = head[j];
+      if (count[h] < 2) continue;
+      if (h == j) {
+        groups.push_back(Group{static_cast<uint32_t>(places.size()), count[j]});
+        next[j] = static_cast<uint32_t>(places.size());
+        places.resize(places.size() + count[j]);
+      }
+      places[next[h]++] = hashed[j].entry;
+    }
   }
+  std::sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
+    return entries_[places[a.start]].Name() < entries_[places[b.start]].Name();
+  });
+  RepeatedNames repeated;
+  repeated.entries.reserve(places.size());
+  repeated.starts.reserve(groups.size() + 1);
+  for (const Group& g : groups) {
+    repeated.starts.push_back(static_cast<uint32_t>(repeated.entries.size()));
+    repeated.entries.insert(repeated.entries.end(), places.begin() + g.start, places.begin() + g.start + g.count);
+  }
+  repeated.starts.push_back(static_cast<uint32_t>(repeated.entries.size()));
+  return repeated;
 }

@@ -1,49 +1,112 @@
 #pragma once
-// The file names dupes has met, each once: a flat array of small records
-// (the name's bytes inline, as a DOS name is at most 12) and a table of
-// 4-byte slots over them, whose spare high bits hold part of the hash so
-// that a probe rarely reads a record that is not the one looked for. About
-// 35 bytes a name at any count, where a string and a node per name cost
-// three to four times that.
+// The entries dupes has met, in the order met, each a small record: the
+// upper-cased name inline (a DOS name is at most 12 bytes), its uploader
+// and its size. Beside them each entry's hash and index go to one of 1,024
+// lists, chosen by the hash's top bits. The names met more than once are
+// found at the end, one list at a time, through a table small enough to
+// stay in the processor's cache, so that no entry of the walk waits for
+// memory at random and no table is rebuilt as it grows. About 29 bytes an
+// entry.
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "host/dir_entry.h"
+#include "text/upper_word.h"
 #include "xferstat/flat_array.h"
 
-struct DupeName {
-  char name[kFileNameRoom];
+struct DupeEntry {
+  char name[kFileNameRoom] = {};  // zero after `length` bytes
+  int32_t uploader = 0;           // an index of the caller's
+  uint16_t blocks = 0;
   uint8_t length = 0;
-  uint16_t blocks = 0;    // of the first place
-  int32_t area = 0;       // the first place's area, an index of the caller's
-  int32_t uploader = 0;   // the first place's uploader, an index of the caller's
-  int32_t more = -1;      // the caller's list of further places, or -1
 
   std::string_view Name() const { return std::string_view(name, length); }
 };
 
-class DupeNames {
- public:
-  // The record of `name` (at most kFileNameRoom bytes, as compared; its
-  // KeyHash is `hash`), made with `first` as its place when new; `*made`
-  // tells which.
-  DupeName& For(std::string_view name, uint64_t hash, const DupeName& first, bool* made);
-  // Asks the processor for the slot a look-up of `hash` begins at, so that
-  // look-ups made a few names later do not wait for memory one by one.
-  void Prefetch(uint64_t hash) const {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
-  }
+// The name of an entry as dupes compares it: upper-cased as UpperCaseByte
+// does, at most kFileNameRoom bytes as FieldView takes it; as the two words
+// of the record's first 16 bytes, the length byte first and zero after the
+// name.
+struct DupeNameKey {
+  uint64_t low = 0;   // the length and the name's first 7 bytes
+  uint64_t high = 0;  // the name's bytes 8 to 12
 
-  size_t size() const { return names_.size(); }
-  const DupeName& operator[](size_t i) const { return names_[i]; }
+  uint64_t Hash() const {
+    uint64_t h = (low ^ 0x9e3779b97f4a7c15ull) * 0xff51afd7ed558ccdull;
+    h = (h ^ high) * 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 32;
+    h *= 0xd6e8feb86659fd93ull;
+    return h ^ (h >> 29);
+  }
+  // The name's bytes are the words' bytes 1 to 12, made by shifts (a copy
+  // through memory would read back bytes just written, which stalls).
+  void WriteTo(DupeEntry* entry) const {
+    const uint64_t first = low >> 8 | high << 56;
+    const auto last = static_cast<uint32_t>(high >> 8);
+    std::memcpy(entry->name, &first, 8);
+    std::memcpy(entry->name + 8, &last, 4);
+    entry->length = static_cast<uint8_t>(low);
+  }
+};
+
+// The key of the entry whose record is at `record`. Reads the record's
+// first 16 bytes: its name field and three bytes past it.
+inline DupeNameKey DupeNameKeyOf(const uint8_t* record) {
+  static_assert(kFileNameOffset == 0 && kFileNameRoom == 12, "the length byte and the name are two words");
+  const size_t length = record[0] < kFileNameRoom ? record[0] : kFileNameRoom;
+  DupeNameKey key;
+  std::memcpy(&key.low, record, 8);
+  std::memcpy(&key.high, record + 8, 8);
+  const size_t kept = length + 1;  // the length byte and the name
+  key.low = (UpperCaseWord(key.low) & (kept >= 8 ? ~0ull : (1ull << 8 * kept) - 1) & ~0xffull) | length;
+  key.high = kept > 8 ? UpperCaseWord(key.high) & ((1ull << 8 * (kept - 8)) - 1) : 0;
+  return key;
+}
+
+// The names met more than once, in byte order: group g is the entries
+// (indices, in the order met) entries[starts[g]] to entries[starts[g + 1]].
+struct RepeatedNames {
+  std::vector<uint32_t> entries;
+  std::vector<uint32_t> starts;  // one more than there are groups
+
+  size_t size() const { return starts.empty() ? 0 : starts.size() - 1; }
+};
+
+class DupeEntries {
+ public:
+  // Keeps the next entry, whose name's hash is `hash`, and returns it for
+  // the caller to fill in, every field (in place: a record built elsewhere
+  // and copied would be read back from memory just written). Equal names
+  // must have equal hashes; unequal ones may too.
+  DupeEntry& Add(uint64_t hash);
+
+  size_t size() const { return entries_.size(); }
+  const DupeEntry& operator[](size_t i) const { return entries_[i]; }
+
+  RepeatedNames Repeated() const;
 
  private:
-  void Grow();
-  uint32_t Tag(uint64_t hash) const;
+  struct Hashed {
+    uint32_t hash;  // the hash's low bits
+    uint32_t entry;
+  };
+  static constexpr int kListBits = 10;
+  static constexpr size_t kChunkHashes = 63;
+  struct Chunk {  // a part of a list, full but for the list's last
+    uint32_t next;  // the next chunk's index + 1, 0 for none
+    Hashed hashed[kChunkHashes];
+  };
+  struct List {
+    uint32_t first = 0;  // chunk index + 1, 0 for none
+    uint32_t last = 0;
+    uint32_t count = 0;  // in the last chunk, kept here so that adding reads no chunk
+  };
 
-  FlatArray<DupeName> names_;
-  std::vector<uint32_t> slots_;  // 0: empty; else the index + 1 in the low bits, a tag above
-  int index_bits_ = 0;           // slots_.size() is 1 << index_bits_
+  FlatArray<DupeEntry> entries_;
+  FlatArray<Chunk> chunks_;
+  std::array<List, size_t{1} << kListBits> lists_{};
 };

@@ -22,6 +22,11 @@ class FlatArray {
     items_[size_] = item;
     return items_[size_++];
   }
+  // One more item, left as the memory held it, for the caller to fill in.
+  T& push_back_unset() {
+    if (size_ == capacity_) Grow();
+    return items_[size_++];
+  }
   T& operator[](size_t i) { return items_[i]; }
   const T& operator[](size_t i) const { return items_[i]; }
   size_t size() const { return size_; }

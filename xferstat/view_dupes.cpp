@@ -1,32 +1,64 @@
-// dupes: one small record per distinct file name (dupe_names.h); the
-// names found twice or more are written at the end, in byte order.
+// dupes: one small record per entry (dupe_names.h); the names found twice
+// or more are written at the end, in byte order, each with its places in
+// walk order.
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <vector>
 
 #include "host/dir_entry.h"
+#include "text/short_word.h"
 #include "text/text_helpers.h"
+#include "text/upper_word.h"
 #include "xferstat/dupe_names.h"
 #include "xferstat/key_table.h"
 #include "xferstat/views.h"
 
 namespace {
 
-// A field upper-cased as UpperCase does, into `out` (room for `room`).
-std::string_view UpperCaseField(const uint8_t* record, size_t offset, size_t room, char* out) {
-  const std::string_view field = FieldView(record, offset, room);
-  for (size_t i = 0; i < field.size(); ++i) out[i] = static_cast<char>(UpperCaseByte(static_cast<uint8_t>(field[i])));
+// The uploader of the record at `record`, upper-cased as UpperCase does,
+// into `out` (room for kUploaderRoom rounded up to a word): a word at a
+// time, the last bytes by two loads, never past the field.
+std::string_view UploaderKey(const uint8_t* record, char* out) {
+  const std::string_view field = FieldView(record, kUploaderOffset, kUploaderRoom);
+  for (size_t i = 0; i < field.size(); i += 8) {
+    const size_t n = field.size() - i < 8 ? field.size() - i : 8;
+    uint64_t w;
+    if (n == 8) {
+      std::memcpy(&w, field.data() + i, 8);
+    } else {
+      w = LoadShortWord(field.data() + i, n);
+    }
+    w = UpperCaseWord(w);
+    std::memcpy(out + i, &w, 8);
+  }
   return std::string_view(out, field.size());
 }
 
-// A place after a name's first: in a list of their own, each name's
-// newest first (put back in walk order when written).
-struct MorePlace {
-  int32_t area = 0;      // index into the areas seen
-  int32_t uploader = 0;  // index into the uploaders seen
-  uint16_t blocks = 0;
-  int32_t next = -1;
+// An uploader field as it stands in the record, the length byte first, in
+// words with zero after the field.
+constexpr size_t kUploaderWords = (1 + kUploaderRoom + 7) / 8;
+struct RawUploader {
+  uint64_t words[kUploaderWords] = {};
+  size_t count = 0;  // words that hold the field
 };
+
+RawUploader RawUploaderOf(const uint8_t* record) {
+  const size_t length = std::min<size_t>(record[kUploaderOffset], kUploaderRoom);
+  const char* field = reinterpret_cast<const char*>(record + kUploaderOffset);
+  RawUploader raw;
+  raw.count = (1 + length + 7) / 8;
+  for (size_t i = 0; i < raw.count; ++i) {
+    const size_t left = 1 + length - 8 * i;
+    if (left >= 8) {
+      std::memcpy(&raw.words[i], field + 8 * i, 8);
+    } else {
+      raw.words[i] = LoadShortWord(field + 8 * i, left);
+    }
+  }
+  return raw;
+}
 
 class DupesView : public ViewObserver {
  public:
@@ -34,111 +66,88 @@ class DupesView : public ViewObserver {
 
   void AreaBegun(const AreaRef& area, int64_t, int64_t) override { area_started_ = false, pending_ = area; }
 
-  void Entry(const AreaRef&, const EntryRecord& entry) override {
-    NameKey key;
-    KeyOf(entry.bytes, &key);
-    Add(entry.bytes, key);
-  }
+  void Entry(const AreaRef&, const EntryRecord& entry) override { Add(entry.bytes); }
 
-  // A read's worth of entries: each name's slot is asked for kAhead
-  // entries before its look-up, so a host of a million names does not wait
-  // for memory once per name.
   void Entries(const AreaRef&, const uint8_t* first, size_t count) override {
-    constexpr size_t kAhead = 8;
-    NameKey keys[kAhead];
-    const auto fetch = [&](size_t i) {
-      NameKey& key = keys[i % kAhead];
-      KeyOf(first + i * kDirEntryBytes, &key);
-      names_.Prefetch(key.hash);
-    };
-    for (size_t i = 0; i < count && i < kAhead; ++i) fetch(i);
-    for (size_t i = 0; i < count; ++i) {
-      const NameKey key = keys[i % kAhead];
-      if (i + kAhead < count) fetch(i + kAhead);
-      Add(first + i * kDirEntryBytes, key);
-    }
+    for (size_t i = 0; i < count; ++i) Add(first + i * kDirEntryBytes);
   }
 
   void AreaEnded(const AreaRef& area, AreaStatus status, int64_t, int) override { problems_.Note(area, status); }
 
   void Finish() override {
-    std::vector<uint32_t> found;
-    for (size_t i = 0; i < names_.size(); ++i)
-      if (names_[i].more >= 0) found.push_back(static_cast<uint32_t>(i));
-    std::sort(found.begin(), found.end(), [this](uint32_t a, uint32_t b) { return names_[a].Name() < names_[b].Name(); });
+    const RepeatedNames repeated = names_.Repeated();
     DupeGroup group;
-    std::vector<int32_t> later;  // a name's further places, newest first
-    for (uint32_t n : found) {
-      const DupeName& record = names_[n];
-      group.name.assign(record.Name());
+    for (size_t g = 0; g < repeated.size(); ++g) {
+      group.name.assign(names_[repeated.entries[repeated.starts[g]]].Name());
       group.places.clear();
-      Add(group, record.area, record.uploader, record.blocks);
-      later.clear();
-      for (int32_t i = record.more; i >= 0; i = more_[static_cast<size_t>(i)].next) later.push_back(i);
-      for (auto i = later.rbegin(); i != later.rend(); ++i) {
-        const MorePlace& p = more_[static_cast<size_t>(*i)];
-        Add(group, p.area, p.uploader, p.blocks);
-      }
-      // The totals are those of the duplicated entries alone.
-      for (const DupePlace& p : group.places) {
+      for (uint32_t i = repeated.starts[g]; i < repeated.starts[g + 1]; ++i) {
+        const uint32_t n = repeated.entries[i];
+        const DupeEntry& entry = names_[n];
+        // The area is the last one whose first entry is at or before it.
+        const size_t area =
+            static_cast<size_t>(std::upper_bound(area_first_.begin(), area_first_.end(), n) - area_first_.begin()) - 1;
+        const int64_t bytes = entry.blocks * kBlockBytes;
+        group.places.push_back(
+            DupePlace{areas_[area], uploaders_.entries()[static_cast<size_t>(entry.uploader)].first, bytes});
+        // The totals are those of the duplicated entries alone.
         summary_.total_files += 1;
-        summary_.total_bytes += p.bytes;
+        summary_.total_bytes += bytes;
       }
       format_.DupeFound(group);
     }
-    summary_.rows = static_cast<int64_t>(found.size());
+    summary_.rows = static_cast<int64_t>(repeated.size());
     problems_.Write(format_);
     format_.End(summary_);
   }
 
  private:
-  // An entry's file name, upper-cased, and its hash.
-  struct NameKey {
-    char bytes[kFileNameRoom];
-    uint8_t length = 0;
-    uint64_t hash = 0;
-    std::string_view Name() const { return std::string_view(bytes, length); }
-  };
-  static void KeyOf(const uint8_t* record, NameKey* key) {
-    key->length = static_cast<uint8_t>(UpperCaseField(record, kFileNameOffset, kFileNameRoom, key->bytes).size());
-    key->hash = KeyHash(key->Name());
-  }
-
-  // The entry at `record`, whose name's key is `key`: a new name, or one
-  // more place of a name met before.
-  void Add(const uint8_t* record, const NameKey& key) {
+  // The entry at `record`: its name, uploader and size kept.
+  void Add(const uint8_t* record) {
     if (!area_started_) {
       areas_.push_back(pending_);
+      area_first_.push_back(static_cast<uint32_t>(names_.size()));
       area_started_ = true;
     }
-    char uploader_key[kUploaderRoom];
-    const std::string_view uploader = UpperCaseField(record, kUploaderOffset, kUploaderRoom, uploader_key);
-    int32_t& uploader_index = uploaders_.For(uploader, KeyHash(uploader));
-    if (uploader_index == 0) uploader_index = static_cast<int32_t>(uploaders_.entries().size());
-    const uint16_t blocks = static_cast<uint16_t>(record[kBlocksOffset] | record[kBlocksOffset + 1] << 8);
-    DupeName first;
-    first.blocks = blocks;
-    first.area = static_cast<int32_t>(areas_.size() - 1);
-    first.uploader = uploader_index - 1;
-    bool made = false;
-    DupeName& name = names_.For(key.Name(), key.hash, first, &made);
-    if (made) return;
-    more_.push_back(MorePlace{first.area, first.uploader, blocks, name.more});
-    name.more = static_cast<int32_t>(more_.size() - 1);
+    const DupeNameKey key = DupeNameKeyOf(record);
+    const int32_t uploader = UploaderIndex(record);
+    DupeEntry& entry = names_.Add(key.Hash());
+    key.WriteTo(&entry);
+    entry.uploader = uploader;
+    entry.blocks = static_cast<uint16_t>(record[kBlocksOffset] | record[kBlocksOffset + 1] << 8);
   }
 
-  void Add(DupeGroup& group, int32_t area, int32_t uploader, uint16_t blocks) {
-    group.places.push_back(DupePlace{areas_[static_cast<size_t>(area)],
-                                     uploaders_.entries()[static_cast<size_t>(uploader)].first, blocks * kBlockBytes});
+  // The index of the record's uploader among those met: from the raw
+  // fields met last, when this one is among them (comparing a few words
+  // costs less than upper-casing, hashing and looking the name up).
+  int32_t UploaderIndex(const uint8_t* record) {
+    const RawUploader raw = RawUploaderOf(record);
+    SeenUploader& seen = seen_[(raw.words[0] * 0x9e3779b97f4a7c15ull) >> (64 - kSeenBits)];
+    bool same = seen.index >= 0;
+    for (size_t i = 0; same && i < raw.count; ++i) same = seen.raw.words[i] == raw.words[i];
+    if (same) return seen.index;
+    char key_bytes[kUploaderRoom + 8];
+    const std::string_view key = UploaderKey(record, key_bytes);
+    int32_t& index = uploaders_.For(key, KeyHash(key));
+    if (index == 0) index = static_cast<int32_t>(uploaders_.entries().size());
+    seen.raw = raw;
+    seen.index = index - 1;
+    return seen.index;
   }
+
+  struct SeenUploader {
+    RawUploader raw;
+    int32_t index = -1;  // -1: none yet
+  };
+  static constexpr int kSeenBits = 8;
 
   ReportFormat& format_;
   bool area_started_ = false;
   AreaRef pending_;
-  std::vector<AreaRef> areas_;  // the areas that hold a selected entry
-  KeyTable<int32_t> uploaders_;  // 1 + the uploader's index, 0 while new
-  DupeNames names_;
-  FlatArray<MorePlace> more_;
+  std::vector<AreaRef> areas_;        // the areas that hold a selected entry
+  std::vector<uint32_t> area_first_;  // the index of each one's first entry
+  KeyTable<int32_t> uploaders_;       // 1 + the uploader's index, 0 while new
+  std::array<SeenUploader, size_t{1} << kSeenBits> seen_{};
+  DupeEntries names_;
   ProblemAreas problems_;
 };
 
