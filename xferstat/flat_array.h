@@ -34,8 +34,14 @@ class FlatArray {
  private:
   void Grow() {
     size_t capacity = capacity_ == 0 ? 1024 : capacity_ * 2;
-    void* moved = std::realloc(items_, capacity * sizeof(T));
-    if (moved == nullptr) throw std::bad_alloc();
+    // As operator new does when memory runs out: the new handler (the
+    // command's end of run) is asked, and only without one is it thrown.
+    void* moved = nullptr;
+    while ((moved = std::realloc(items_, capacity * sizeof(T))) == nullptr) {
+      const std::new_handler handler = std::get_new_handler();
+      if (handler == nullptr) throw std::bad_alloc();
+      handler();
+    }
     items_ = static_cast<T*>(moved);
     capacity_ = capacity;
   }

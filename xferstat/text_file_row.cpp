@@ -40,6 +40,17 @@ char* PutBlanks(char* p, size_t count) {
   return p + count;
 }
 
+// The characters std::to_chars writes for `value`.
+size_t DecimalLength(int64_t value) {
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  size_t length = value < 0 ? 2 : 1;
+  for (uint64_t next = 10; magnitude >= next; next *= 10) {
+    ++length;
+    if (length == 20) break;  // 10^19 is the last power of ten below 2^64
+  }
+  return length;
+}
+
 char* PutHost(char* p, std::string_view cp437, const char* readable_end) {
   return PutEscapedHost<>(p, cp437, readable_end, kTextBytes);
 }
@@ -125,11 +136,12 @@ char* PutTextFileRow(char* p, const FileFields& file, const TextFilesLayout& lay
   p = PutColour(p, layout.reset);
   p = Put(p, "  ");
   p = PutColour(p, layout.number_colour);
-  char digits[24] = {};
-  const size_t digit_count = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, file.bytes).ptr - digits);
+  // The digits straight into the line after their blanks: written
+  // elsewhere and copied, they would be read back just as they are
+  // written, which stalls.
+  const size_t digit_count = DecimalLength(file.bytes);
   if (digit_count < kTextSizeWidth) p = PutBlanks(p, kTextSizeWidth - digit_count);
-  std::memcpy(p, digits, sizeof digits);  // all of them, a fixed copy: the room has the spare bytes
-  p += digit_count;
+  p = std::to_chars(p, p + digit_count, file.bytes).ptr;
   p = PutColour(p, layout.reset);
   p = Put(p, "  ");
   const size_t columns =
