@@ -29,8 +29,13 @@ void AppendEscapedPath(std::string& out, const std::string& path) {
 }  // namespace
 
 void AppendTableStart(std::string& out, const std::string& caption,
-                      const std::vector<HtmlColumn>& columns) {
-  out += "<div class=\"table-wrap\">\n<table class=\"cards\">\n<caption>";
+                      const std::vector<HtmlColumn>& columns, std::string_view css_class) {
+  out += "<div class=\"table-wrap\">\n<table class=\"cards";
+  if (!css_class.empty()) {
+    out += ' ';
+    AppendEscapedHtml(out, css_class);
+  }
+  out += "\">\n<caption>";
   AppendEscapedHtml(out, caption);
   out += "</caption>\n<thead><tr>";
   for (const HtmlColumn& column : columns) {
@@ -54,6 +59,23 @@ std::string CellStart(const HtmlColumn& column, std::string_view css_class) {
   AppendEscapedHtml(out, column.heading);
   out += "\">";
   return out;
+}
+
+std::string CardLabelStyle(std::string_view css_class, const std::vector<HtmlColumn>& columns) {
+  const std::string table = "table." + std::string(css_class);
+  std::string unbroken, labels;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const std::string cell = " td:nth-child(" + std::to_string(i + 1) + ")";
+    const std::string& heading = columns[i].heading;
+    // As td[data-label="File"]... of the sheet, and no stronger: a card's
+    // cell still breaks anywhere.
+    if (heading == "File" || heading == "Name" || heading == "Uploader")
+      unbroken += (unbroken.empty() ? ":where(" : ",:where(") + table + ")" + cell;
+    labels += table + cell + "::before{content:\"" + heading + "\"}\n";
+  }
+  std::string css;
+  if (!unbroken.empty()) css += unbroken + "{overflow-wrap:normal}\n";
+  return css + "@media (max-width:40em){\n" + labels + "}\n";
 }
 
 void AppendSizeContent(std::string& out, uint64_t bytes) {

@@ -50,6 +50,13 @@ class SiteMarkup {
   virtual void TableRow(std::string& out, const std::vector<HtmlColumn>& columns,
                         const std::vector<HtmlCell>& cells) const = 0;
   virtual void TableEnd(std::string& out) const = 0;
+  // A table whose rows are EntryRow's; `css_class` names its form, which
+  // the stylesheet may label the columns of (see CardLabelStyle).
+  virtual void EntryTableStart(std::string& out, const std::string& caption, const std::vector<HtmlColumn>& columns,
+                               const char* css_class) const {
+    (void)css_class;
+    TableStart(out, caption, columns);
+  }
   // A row of a listing's entry, from the record's fields (code page 437):
   // name, size, the uploader linked to `uploader_link` (no uploader cell
   // where `uploader_link` is ""; a link the site made, of '/', '.', '-',

@@ -96,10 +96,15 @@ class HtmlMarkup : public SiteMarkup {
     AppendTableRow(out, columns, cells);
   }
   void TableEnd(std::string& out) const override { AppendTableEnd(out); }
+  void EntryTableStart(std::string& out, const std::string& caption, const std::vector<HtmlColumn>& columns,
+                       const char* css_class) const override {
+    AppendTableStart(out, caption, columns, css_class);
+  }
 
-  // The row as AppendTableRow writes it, straight from the record with one
-  // escaping step into a buffer on the stack (a record's fields are short),
-  // and the cells' start tags made once per table form.
+  // A row of an entry table straight from the record, with one escaping
+  // step into a buffer on the stack (a record's fields are short). Its cells
+  // carry no data-label: the stylesheet labels the columns of the table's
+  // form, which saves a quarter of the page.
   void EntryRow(std::string& out, const std::vector<HtmlColumn>& columns, std::string_view name, uint64_t bytes,
                 std::string_view uploader, const std::string& uploader_link, std::string_view description,
                 const char* readable_end) const override {
@@ -150,7 +155,7 @@ class HtmlMarkup : public SiteMarkup {
     for (const auto& [form, starts] : cell_starts_)
       if (form == &columns) return starts;
     std::vector<std::string> starts;
-    for (const HtmlColumn& c : columns) starts.push_back(CellStart(c));
+    for (const HtmlColumn& c : columns) starts.push_back(c.numeric ? "<td class=\"num\">" : "<td>");
     cell_starts_.emplace_back(&columns, std::move(starts));
     return cell_starts_.back().second;
   }

@@ -33,6 +33,10 @@ constexpr size_t kIndexRows = 100;
 
 constexpr const char* kStyleSheetFile = "style.css";
 
+// The tables of entries, each with the class the stylesheet labels its
+// columns by.
+constexpr const char* kAreaFilesClass = "area-files";
+constexpr const char* kUploaderFilesClass = "uploader-files";
 const std::vector<HtmlColumn> kAreaFileColumns = {
     {"File", false}, {"Size", true}, {"Uploader", false}, {"Description", false}};
 const std::vector<HtmlColumn> kUploaderFileColumns = {{"File", false}, {"Size", true}, {"Description", false}};
@@ -229,7 +233,10 @@ class SitePages : public ViewObserver {
     WriteAreaList();
     WriteIndex();
     if (form_.directory_menus) WriteDataMenu();
-    if (form_.stylesheet) site_.Write(kStyleSheetFile, std::string(HtmlStyleSheet()) + kSiteStyle);
+    if (form_.stylesheet)
+      site_.Write(kStyleSheetFile, std::string(HtmlStyleSheet()) + kSiteStyle +
+                                       CardLabelStyle(kAreaFilesClass, kAreaFileColumns) +
+                                       CardLabelStyle(kUploaderFilesClass, kUploaderFileColumns));
   }
 
  private:
@@ -328,6 +335,12 @@ class SitePages : public ViewObserver {
     markup.TableStart(body, caption, columns);
     table_open_ = true;
   }
+  void OpenEntryTable(std::string& body, const std::string& caption, const std::vector<HtmlColumn>& columns,
+                      const char* css_class) {
+    if (table_open_) return;
+    page_.EntryTableStart(body, caption, columns, css_class);
+    table_open_ = true;
+  }
   void CloseTable(const SiteMarkup& markup, std::string& body) {
     if (table_open_) markup.TableEnd(body);
     table_open_ = false;
@@ -373,7 +386,7 @@ class SitePages : public ViewObserver {
       area_page_->Turn();
     }
     std::string& body = area_page_->body();
-    OpenTable(page_, body, "Files in " + AreaTitle(area_), kAreaFileColumns);
+    OpenEntryTable(body, "Files in " + AreaTitle(area_), kAreaFileColumns, kAreaFilesClass);
     const uint32_t key = KeyOf(entry);
     KeyInfo& info = keys_info_[key];
     area_marked_ = area_marked_ || info.marked;
@@ -427,7 +440,7 @@ class SitePages : public ViewObserver {
         const AreaRef& a = areas_read_[r.area];
         page_.SectionStart(body, "", AreaTitle(a), AreaLink(a, "uploader/"));
         page_.Paragraph(body, "where", "Group " + std::to_string(a.group) + ", area " + std::to_string(a.number));
-        OpenTable(page_, body, "Files in " + AreaTitle(a), kUploaderFileColumns);
+        OpenEntryTable(body, "Files in " + AreaTitle(a), kUploaderFileColumns, kUploaderFilesClass);
       }
       page_.EntryRow(body, kUploaderFileColumns, r.name, Unsigned(r.bytes), "", "", r.description, r.readable_end);
       page->AddRow();

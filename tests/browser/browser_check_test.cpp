@@ -156,6 +156,7 @@ class BrowserCheck : public testing::Test {
       EXPECT_EQ(visit.requests, std::vector<std::string>{});
       EXPECT_EQ(visit.dom["unexpected"], nlohmann::json::array()) << "elements or attributes from host text";
       EXPECT_EQ(visit.dom["cut_off"], nlohmann::json::array()) << "elements past the window's right edge";
+      EXPECT_EQ(visit.dom["mislabelled"], nlohmann::json::array()) << "cards' cells without their column's heading";
       EXPECT_EQ(visit.dom["rows"], counts.rows);
       EXPECT_EQ(visit.dom["bars"], counts.bars);
       EXPECT_EQ(visit.dom["charts"], counts.charts);
@@ -211,6 +212,7 @@ class BrowserCheck : public testing::Test {
       EXPECT_EQ(requested, std::vector<std::string>{site + "/style.css"});
       EXPECT_EQ(visit.dom["unexpected"], nlohmann::json::array()) << "elements or attributes from host text";
       EXPECT_EQ(visit.dom["cut_off"], nlohmann::json::array()) << "elements past the window's right edge";
+      EXPECT_EQ(visit.dom["mislabelled"], nlohmann::json::array()) << "cards' cells without their column's heading";
       EXPECT_EQ(visit.dom["rows"], rows);
       EXPECT_EQ(visit.dom["bars"], bars);
       EXPECT_EQ(visit.dom["charts"], charts);

@@ -40,7 +40,22 @@ constexpr const char* kInspectDom = R"js(
     for (const a of e.attributes)
       if (!attributes.has(a.name)) unexpected.push(e.localName + ' ' + a.name + '="' + a.value + '"');
   }
+  // Where a table is a stack of cards (a narrow window), each cell shows
+  // its column's heading before it, from its data-label or the stylesheet.
+  const mislabelled = [];
+  if (matchMedia('(max-width:40em)').matches)
+    for (const t of document.querySelectorAll('table.cards')) {
+      const heads = [...t.querySelectorAll('thead th')].map(th => th.textContent);
+      for (const tr of t.querySelectorAll('tbody > tr'))
+        [...tr.cells].forEach((td, i) => {
+          const c = getComputedStyle(td, '::before').content;
+          const label = c.startsWith('attr(') ? td.getAttribute(c.slice(5, -1)) :
+                        c.startsWith('"') ? JSON.parse(c) : '(' + c + ')';
+          if (label !== heads[i] && mislabelled.length < 10) mislabelled.push(t.caption.textContent + ': ' + heads[i] + ' shown as ' + label);
+        });
+    }
   return {
+    mislabelled,
     rows: document.querySelectorAll('tbody > tr').length,
     bars: document.querySelectorAll('svg rect.bar').length,
     charts: [...document.querySelectorAll('figure')].filter(f => f.querySelector('svg[role="img"][aria-label] > title')).length,
