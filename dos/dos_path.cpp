@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string_view>
 
 #include "dos/directory_index.h"
 #include "dos/dos_path_posix.h"
@@ -36,26 +37,22 @@ bool HasDriveLetter(const std::string& name) {
 // dropped and `..` takes off the last component, but none of the first
 // `floor`: a name never climbs above its drive. Without, each is kept as
 // typed.
-void AppendComponents(const std::string& text, bool confine, size_t floor, std::vector<std::string>* components) {
-  std::string component;
-  auto take = [&] {
-    if (component.empty()) return;
+void AppendComponents(std::string_view text, bool confine, size_t floor, std::vector<std::string>* components) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = start;
+    while (end < text.size() && !IsSeparator(text[end])) ++end;
+    const std::string_view component = text.substr(start, end - start);
+    start = end + 1;
+    if (component.empty()) continue;
     if (!confine) {
-      components->push_back(component);
+      components->emplace_back(component);
     } else if (component == "..") {
       if (components->size() > floor) components->pop_back();
     } else if (component != ".") {
-      components->push_back(component);
+      components->emplace_back(component);
     }
-    component.clear();
-  };
-  for (char c : text) {
-    if (IsSeparator(c))
-      take();
-    else
-      component += c;
   }
-  take();
 }
 
 // Whether `name` is `dir` or begins with it and a separator.
@@ -94,7 +91,8 @@ CurrentDrive CurrentDriveFromEnvironment() {
   }
   if (current.known) {
     current.below.clear();
-    AppendComponents(cwd.substr(std::min(cwd.size(), current.dir.size())), false, 0, &current.below);
+    AppendComponents(std::string_view(cwd).substr(std::min(cwd.size(), current.dir.size())), false, 0,
+                     &current.below);
   }
   return current;
 }
@@ -126,13 +124,15 @@ DosPathParts SplitDosName(const std::string& dos_name, const DriveMap& drives) {
   if (HasDriveLetter(dos_name)) {
     std::string dir;
     if (drives.drive_dir == nullptr || !drives.drive_dir(AsciiUpper(dos_name[0]), &dir)) return parts;
-    parts.root = dir.empty() ? "." : dir;
-    AppendComponents(dos_name.substr(2), true, 0, &parts.components);
+    parts.root = dir.empty() ? std::string(".") : std::move(dir);
+    parts.components.reserve(4);
+    AppendComponents(std::string_view(dos_name).substr(2), true, 0, &parts.components);
   } else if (BeginsWithDirectory(dos_name, drives.command_line_dir)) {
     const std::string& typed = drives.command_line_dir;
     parts.root = IsSeparator(typed[0]) ? "/" : "";
     AppendComponents(typed, false, 0, &parts.components);
-    AppendComponents(dos_name.substr(typed.size()), true, parts.components.size(), &parts.components);
+    AppendComponents(std::string_view(dos_name).substr(typed.size()), true, parts.components.size(),
+                     &parts.components);
   } else if (drives.current.known) {
     parts.root = drives.current.dir;
     if (dos_name.empty() || !IsSeparator(dos_name[0])) parts.components = drives.current.below;
@@ -150,7 +150,8 @@ void SetCommandLineDirectory(const std::string& dir) {
 }
 
 bool DosNameParts(const std::string& dos_name, DosPathParts* parts) {
-  std::string name = CutDosName(dos_name);
+  std::string cut;
+  const std::string& name = dos_name.size() <= kDosNameLimit ? dos_name : (cut = CutDosName(dos_name));
   // A NUL byte cannot be part of a host path; cutting there would name
   // another file. Past the 79th character it is not part of the name.
   if (name.find('\0') != std::string::npos) return false;
@@ -168,8 +169,9 @@ bool DosNameParts(const std::string& dos_name, DosPathParts* parts) {
 // TrustSettledIndex takes the last component from the index as well.
 std::string HostPathOfParts(const DosPathParts& parts, PathMatching matching, int* lack_errno) {
   *lack_errno = 0;
-  std::string path = parts.root;
-  path.reserve(path.size() + 16 * parts.components.size());
+  std::string path;
+  path.reserve(parts.root.size() + 16 * parts.components.size());
+  path = parts.root;
   for (size_t i = 0; i < parts.components.size() && *lack_errno == 0; ++i) {
     const std::string& c = parts.components[i];
     const bool last = i + 1 == parts.components.size();

@@ -46,12 +46,16 @@ void AppendHeadingBlock(Text& out, const Text& heading) {
                                    " " + Text(56, '-') + kResetColour + kLineEnd;
   out += kLineEnd;
   out += kLineEnd;
+  static const Text dashes(kTextLimit, '-');
   out += kLabelColour;
-  out += CentreText(heading, kHeadingWidth);
+  AppendCentred(out, heading, kHeadingWidth);
   out += kResetColour;
   out += kLineEnd;
   out += kLabelColour;
-  out += CentreText(Text(heading.size(), '-'), kHeadingWidth);
+  if (heading.size() <= dashes.size())
+    AppendCentred(out, std::string_view(dashes).substr(0, heading.size()), kHeadingWidth);
+  else
+    AppendCentred(out, Text(heading.size(), '-'), kHeadingWidth);
   out += kResetColour;
   out += kLineEnd;
   out += column_heads;

@@ -84,13 +84,25 @@ Text PadText(const Text& text, int width, bool in_front) {
 }
 
 Text CentreText(const Text& text, int width) {
-  int n = static_cast<int>(text.size());
+  Text out;
+  AppendCentred(out, text, width);
+  return out;
+}
+
+void AppendCentred(Text& out, std::string_view text, int width) {
+  const int n = static_cast<int>(text.size());
   // A text wider than the column comes back unchanged.
-  if (n >= width) return text;
-  int pad = (width - n) / 2;
-  Text out = Text(static_cast<size_t>(pad), kBlank) + text + Text(static_cast<size_t>(pad), kBlank);
-  if (static_cast<int>(out.size()) == width - 1) out += kBlank;
-  return CutText(out, kTextLimit);
+  if (n >= width) {
+    out += text;
+    return;
+  }
+  const size_t start = out.size();
+  const int pad = (width - n) / 2;
+  out.append(static_cast<size_t>(pad), kBlank);
+  out += text;
+  // An odd blank left over goes at the end.
+  out.append(static_cast<size_t>(width - n - pad), kBlank);
+  if (out.size() - start > kTextLimit) out.resize(start + kTextLimit);
 }
 
 Text CapitaliseName(const Text& text) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 using Text = std::string;
 
@@ -19,6 +20,8 @@ Text TrimRight(const Text& text);
 Text PadText(const Text& text, int width, bool in_front);
 // Centres in `width` columns; an odd extra blank goes at the end.
 Text CentreText(const Text& text, int width);
+// Appends what CentreText gives for `text`, without a text of its own.
+void AppendCentred(Text& out, std::string_view text, int width);
 // Lowers every capital that does not begin a word.
 Text CapitaliseName(const Text& text);
 // Decimal form; the totals are 64-bit, so this takes 64 bits.

@@ -96,10 +96,16 @@ TEST(CentreText, ExtraBlankOfAnOddShareGoesAtTheEnd) {
       {"ab", 6, "  ab  "},
       {"", 1, " "},
       {"", 0, ""},
+      {"ab", 300, Blanks(149) + "ab" + Blanks(104)},  // cut to 255
+      {Text(300, 'W'), 77, Text(300, 'W')},
   };
   for (const CentreCase& c : cases) {
     Text result = CentreText(c.text, c.width);
     EXPECT_EQ(result, c.expected) << "\"" << c.text << "\" in " << c.width;
+    // Appended in place: the same bytes after what was there.
+    Text appended = "before";
+    AppendCentred(appended, c.text, c.width);
+    EXPECT_EQ(appended, "before" + c.expected) << "\"" << c.text << "\" in " << c.width;
   }
 }
 
