@@ -62,27 +62,27 @@ std::string Nothing(const Bbs&) { return ""; }
 const std::vector<ExitCase>& ExitCases() {
   static const std::vector<ExitCase> cases = {
       {"FinishedReport", [](Bbs&) {}, "H\nJOHN DOE\n", {"C:\\BBS"}, 0, Nothing, Nothing},
-      {"StatusMissing", [](Bbs& b) { std::filesystem::remove(b.root + "/c/bbs/status.dat"); }, "", {"C:\\BBS"}, 1,
+      {"StatusMissing", [](Bbs& b) { std::filesystem::remove(b.StatusFile()); }, "", {"C:\\BBS"}, 1,
        [](const Bbs&) { return std::string("Unable to access STATUS.DAT!\n"); },
        [](const Bbs& b) {
          return "xferby: cannot open C:\\BBS\\STATUS.DAT (host path " + b.root + "/c/bbs/STATUS.DAT): " +
                 Reason(ENOENT) + "\n";
        }},
       {"StatusShort",
-       [](Bbs& b) { std::filesystem::resize_file(b.root + "/c/bbs/status.dat", 100); }, "", {"C:\\BBS"}, 1,
+       [](Bbs& b) { std::filesystem::resize_file(b.StatusFile(), 100); }, "", {"C:\\BBS"}, 1,
        [](const Bbs&) { return std::string("Unable to read STATUS.DAT!\n"); },
        [](const Bbs& b) {
          return "xferby: cannot read C:\\BBS\\STATUS.DAT (host path " + b.root +
                 "/c/bbs/status.dat): the file ends inside a record\n";
        }},
-      {"UserListMissingOnTheNumberPath", [](Bbs& b) { std::filesystem::remove(b.root + "/c/bbs/data/user.lst"); },
+      {"UserListMissingOnTheNumberPath", [](Bbs& b) { std::filesystem::remove(b.UserList()); },
        "N\n", {"C:\\BBS"}, 1,
        [](const Bbs&) { return RunScreen(kChoice + "N\nUnable to access USER.LST!\n"); },
        [](const Bbs& b) {
          return "xferby: cannot open C:\\BBS\\DATA\\USER.LST (host path " + b.root + "/c/bbs/data/USER.LST): " +
                 Reason(ENOENT) + "\n";
        }},
-      {"AreaListMissing", [](Bbs& b) { std::filesystem::remove(b.root + "/c/bbs/data/fboards.dat"); },
+      {"AreaListMissing", [](Bbs& b) { std::filesystem::remove(b.AreaList()); },
        "H\nJOHN DOE\n", {"C:\\BBS"}, 1,
        [](const Bbs&) { return RunScreen(kHandleAsked + "  Unable to access FBOARDS.DAT!\n"); },
        [](const Bbs& b) {
@@ -91,7 +91,7 @@ const std::vector<ExitCase>& ExitCases() {
        }},
       {"ListingShort",
        [](Bbs& b) {
-         std::string path = b.root + "/c/files/uploads.dir";
+         std::string path = b.UploadsListing();
          WriteHostFile(path, ReadHostFile(path) + "partial");
        },
        "H\nJOHN DOE\n", {"C:\\BBS"}, 1,
@@ -102,7 +102,7 @@ const std::vector<ExitCase>& ExitCases() {
          return "xferby: cannot read C:\\FILES\\UPLOADS.DIR (host path " + b.root +
                 "/c/files/uploads.dir): the file ends inside a record\n";
        }},
-      {"ReportCannotBeCreated", [](Bbs& b) { std::filesystem::create_directories(b.run + "/XFERBY.TXT"); },
+      {"ReportCannotBeCreated", [](Bbs& b) { std::filesystem::create_directories(b.ReportFile()); },
        "H\nJOHN DOE\n", {"C:\\BBS"}, 1,
        [](const Bbs&) { return RunScreen(kHandleAsked + "  Unable to create XFERBY.TXT!\n"); },
        [](const Bbs&) { return "xferby: cannot create XFERBY.TXT: " + Reason(EISDIR) + "\n"; }},
@@ -124,7 +124,7 @@ const std::vector<ExitCase>& ExitCases() {
       {"StatusFileAsTheArgument", [](Bbs&) {}, "H\nJOHN DOE\n", {"@/c/bbs/status.dat"}, 1,
        [](const Bbs&) { return std::string("Unable to access STATUS.DAT!\n"); },
        [](const Bbs& b) {
-         return "xferby: cannot open " + AsciiUpper(b.root + "/c/bbs/status.dat") + "\\STATUS.DAT (host path " +
+         return "xferby: cannot open " + AsciiUpper(b.StatusFile()) + "\\STATUS.DAT (host path " +
                 b.root + "/c/bbs/status.dat/STATUS.DAT): " + Reason(ENOTDIR) +
                 "\nxferby: give the directory that holds STATUS.DAT, not the file: xferby " +
                 ShellQuoted(b.root + "/c/bbs") + "\n";
@@ -193,7 +193,7 @@ TEST_P(LostFinalText, EndsWithTheDosErrorOfTheWrite) {
   const LostTextCase& c = GetParam();
   Bbs bbs;
   bbs.Write();
-  if (!c.area_list) std::filesystem::remove(bbs.root + "/c/bbs/data/fboards.dat");
+  if (!c.area_list) std::filesystem::remove(bbs.AreaList());
   ProcessOptions options;
   options.args = c.args;
   options.env = {{"XFERBY_NO_DELAY", "1"}, {"XFERBY_DRIVE_C", bbs.root + "/c"}};

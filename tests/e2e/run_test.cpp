@@ -59,7 +59,7 @@ TEST(WholeRun, EachWayToNameTheUploaderWritesHisReport) {
 TEST(WholeRun, MissingUserListOnTheNumberPathIsReported) {
   Bbs bbs;
   bbs.Write();
-  std::filesystem::remove(bbs.root + "/c/bbs/data/user.lst");
+  std::filesystem::remove(bbs.UserList());
   ProcessResult r = bbs.Run("N\n");
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_TRUE(ScreenHas(r.out, "Search For Uploader By User Handle Or Number (H/N)? N\n"
@@ -73,8 +73,8 @@ TEST(WholeRun, UserListFoundUnderFallbackPathWhenCheckDataPathIsSet) {
   bbs.status.check_data_path = 1;
   bbs.Write();
   // USER.LST only under FallbackPath (C:\BBS\); FBOARDS.DAT stays in DataPath.
-  std::string list = ReadHostFile(bbs.root + "/c/bbs/data/user.lst");
-  std::filesystem::remove(bbs.root + "/c/bbs/data/user.lst");
+  std::string list = ReadHostFile(bbs.UserList());
+  std::filesystem::remove(bbs.UserList());
   WriteHostFile(bbs.root + "/c/bbs/USER.LST", list);
   ProcessResult r = bbs.Run("N\n5\n");
   EXPECT_EQ(r.exit_code, 0) << r.out;
@@ -125,9 +125,8 @@ TEST(WholeRun, StoredHandleLongerThanThirtySixCharactersIsCut) {
   std::string record = UserRecordBytes("");
   record[0] = static_cast<char>(long_handle.size());
   record.replace(1, long_handle.size(), long_handle);
-  WriteHostFile(bbs.root + "/c/bbs/data/user.lst",
-                ReadHostFile(bbs.root + "/c/bbs/data/user.lst") + record);
-  WriteHostFile(bbs.root + "/c/files/uploads.dir",
+  WriteHostFile(bbs.UserList(), ReadHostFile(bbs.UserList()) + record);
+  WriteHostFile(bbs.UploadsListing(),
                 DirEntryBytes({"CUT.ZIP", "Cut handle", 1, long_handle.substr(0, 36)}) +
                     DirEntryBytes({"FULL.ZIP", "Full handle", 1, long_handle}));
   ProcessResult r = bbs.Run("N\n6\n");
@@ -153,7 +152,7 @@ TEST(WholeRun, LowerCaseArgumentAndTrailingBackslashFindStatusFile) {
 TEST(WholeRun, MissingListingUnderAHostPathIsNamedWithoutItsDirectories) {
   Bbs bbs;
   bbs.Write();
-  WriteHostFile(bbs.root + "/c/bbs/data/fboards.dat",
+  WriteHostFile(bbs.AreaList(),
                 AreaRecordBytes({"Uploads", "UPLOADS", bbs.root + "/c/files.old/", 0, 0}));
   ProcessResult r = bbs.Run("H\nJOHN DOE\n");
   EXPECT_EQ(r.exit_code, 0);

@@ -12,26 +12,30 @@ Bbs::~Bbs() {
 }
 
 void Bbs::Write() const {
-  WriteHostFile(root + "/c/bbs/status.dat", StatusRecordBytes(status));
+  WriteHostFile(StatusFile(), StatusRecordBytes(status));
   std::string user_list;
   for (const std::string& u : users) user_list += UserRecordBytes(u);
-  WriteHostFile(root + "/c/bbs/data/user.lst", user_list);
+  WriteHostFile(UserList(), user_list);
   std::string areas = AreaRecordBytes({uploads_title, "UPLOADS", "C:\\FILES\\", 0, 0}) +
                       AreaRecordBytes({"Games", "@GAMES", "", 0, 2});
-  WriteHostFile(root + "/c/bbs/data/fboards.dat", areas);
+  WriteHostFile(AreaList(), areas);
   WriteHostFile(UploadsListing(), DirEntryBytes({"README.TXT", "Read me first", 2, "JOHN DOE"}) +
                                       DirEntryBytes({"OTHER.ZIP", "Not his", 10, "ALICE"}) +
                                       DirEntryBytes({"TOOLS.ZIP", "  Handy   tools  ", 4, "john doe"}));
-  WriteHostFile(root + "/c/bbs/data/games.dir", DirEntryBytes({"DOOM.ZIP", "A game", 100, "John Doe"}));
+  WriteHostFile(GamesListing(), DirEntryBytes({"DOOM.ZIP", "A game", 100, "John Doe"}));
   WriteHostFile(run + "/.keep", "");
 }
 
-Environment Bbs::Env() const { return {{"XFERBY_DRIVE_C", root + "/c"}, {"XFERBY_NO_DELAY", "1"}}; }
+Environment Bbs::Env() const {
+  Environment env = {{"XFERBY_DRIVE_C", root + "/c"}};
+  if (!real_pauses) env.emplace_back("XFERBY_NO_DELAY", "1");
+  return env;
+}
 
 ProcessResult Bbs::Run(const std::string& keys, std::vector<std::string> args, bool map_drive) const {
   ProcessOptions options;
   options.args = std::move(args);
-  options.env = {{"XFERBY_NO_DELAY", "1"}};
+  if (!real_pauses) options.env.emplace_back("XFERBY_NO_DELAY", "1");
   if (map_drive) options.env.emplace_back("XFERBY_DRIVE_C", root + "/c");
   options.cwd = run;
   options.input = keys;

@@ -30,6 +30,7 @@ struct Bbs {
   StatusFixture status{"C:\\BBS\\", "C:\\BBS\\", "C:\\BBS\\DATA\\", 0};
   std::vector<std::string> users{"", "SYSOP", "Alice", "BOB", "Carol", "John Doe"};
   std::string uploads_title = "\x03" "1Uploads";  // the first area's title, colour code and all
+  bool real_pauses = false;  // the program's pauses are waited out, not skipped
 
   Bbs();
   ~Bbs();
@@ -38,7 +39,7 @@ struct Bbs {
 
   void Write() const;
 
-  // Drive C: mapped and the pauses off, the variables every run is given.
+  // Drive C: mapped and (unless `real_pauses`) the pauses off.
   Environment Env() const;
   // As a process in `run`, `keys` on standard input. Drive C: is mapped
   // unless `map_drive` is false.
@@ -47,8 +48,14 @@ struct Bbs {
   // In the terminal session `t`, in `run`, with `env` and Env() added.
   bool Start(TerminalSession& t, Environment env = {}) const;
 
+  // The host paths of the files Write() puts down.
+  std::string StatusFile() const { return root + "/c/bbs/status.dat"; }
+  std::string UserList() const { return root + "/c/bbs/data/user.lst"; }
+  std::string AreaList() const { return root + "/c/bbs/data/fboards.dat"; }
   std::string UploadsListing() const { return root + "/c/files/uploads.dir"; }
-  std::string Report() const { return ReadHostFile(run + "/XFERBY.TXT"); }
+  std::string GamesListing() const { return root + "/c/bbs/data/games.dir"; }
+  std::string ReportFile() const { return run + "/XFERBY.TXT"; }
+  std::string Report() const { return ReadHostFile(ReportFile()); }
 };
 
 // The title panel's six rows (a blank row follows on the screen); `heading`

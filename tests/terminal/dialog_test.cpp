@@ -55,7 +55,7 @@ TEST(TerminalDialog, HandleEchoedUpperCaseInCyanField) {
   EXPECT_EQ(text, "xferby: the report " + std::filesystem::canonical(bbs.run).string() +
                       "/XFERBY.TXT lists 3 files of JOHN DOE's, 13568 bytes")
       << t.ScreenText();
-  EXPECT_TRUE(std::filesystem::exists(bbs.run + "/XFERBY.TXT"));
+  EXPECT_TRUE(std::filesystem::exists(bbs.ReportFile()));
 }
 
 TEST(TerminalDialog, UpArrowAndAltHDoNotChooseH) {

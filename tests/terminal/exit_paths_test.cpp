@@ -13,47 +13,20 @@
 
 #include "tests/support/full_file_system.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/small_bbs.h"
 #include "tests/terminal/terminal_checks.h"
 #include "tools/fixture_writer.h"
 
 namespace {
 
-const std::string kSearching = "Searching: Group #0 Area #0 Uploads";
+using small_bbs::Bbs;
 
-// Drive C: is <root>/c; STATUS.DAT in C:\BBS, the data files in C:\BBS\DATA,
-// one area whose listing holds one upload of JOHN DOE's. The program runs in
-// <root>/run, where the report is written.
-struct ExitBbs {
-  std::string root = MakeTempDir();
-  std::string run = root + "/run";
-  std::string status = root + "/c/BBS/STATUS.DAT";
-  std::string users = root + "/c/BBS/DATA/USER.LST";
-  std::string areas = root + "/c/BBS/DATA/FBOARDS.DAT";
-  std::string listing = root + "/c/FILES/UPLOADS.DIR";
-  std::string report = run + "/XFERBY.TXT";
+// The walk's line for the small host's first area, Uploads, and for its
+// last, Games, which stands once the walk is over.
+const std::string kSearchingUploads = "Searching: Group #0 Area #0 Uploads";
+const std::string kSearchingGames = "Searching: Group #1 Area #0 Games";
 
-  ExitBbs() {
-    WriteHostFile(status, StatusRecordBytes({"C:\\BBS\\", "C:\\BBS\\", "C:\\BBS\\DATA\\", 0}));
-    WriteHostFile(users, UserListBytes({"", "SYSOP", "JOHN DOE"}));
-    WriteHostFile(areas, AreaListBytes({{"Uploads", "UPLOADS", "C:\\FILES\\"}}));
-    WriteHostFile(listing, ListingBytes({{"README.TXT", "Read me first", 2, "JOHN DOE"}}));
-    std::filesystem::create_directories(run);
-  }
-  ~ExitBbs() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-
-  // `pauses`: the real pauses, not skipped.
-  bool Start(TerminalSession& t, bool pauses = false) {
-    std::vector<std::pair<std::string, std::string>> env = {{"XFERBY_DRIVE_C", root + "/c"}};
-    if (!pauses) env.emplace_back("XFERBY_NO_DELAY", "1");
-    return t.Start(XferbyBinary(), {"C:\\BBS"}, env, run);
-  }
-
-  std::string Report() const { return ReadHostFile(report); }
-  bool ReportComplete() const { return Report().find("\x1b[1;33mBytes") != std::string::npos; }
-};
+bool ReportComplete(const Bbs& bbs) { return bbs.Report().find("\x1b[1;33mBytes") != std::string::npos; }
 
 bool Has(const std::string& text, const std::string& needle) { return text.find(needle) != std::string::npos; }
 
@@ -89,11 +62,12 @@ TEST(ExitPaths, NormalEndWritesTheReportAndOneLineSaysWhereAndWhat) {
     bool listed;       // README.TXT is in the report
   };
   const Case cases[] = {
-      {"john doe", "the report @ lists 1 file of JOHN DOE's, 256 bytes", true},
+      {"john doe", "the report @ lists 3 files of JOHN DOE's, 13568 bytes", true},
       {"sysop", "SYSOP has no uploads; the report @ lists none", false},
   };
   for (const Case& c : cases) {
-    ExitBbs bbs;
+    Bbs bbs;
+    bbs.Write();
     TerminalSession t;
     t.CaptureStderr();
     ASSERT_TRUE(bbs.Start(t));
@@ -109,14 +83,14 @@ TEST(ExitPaths, NormalEndWritesTheReportAndOneLineSaysWhereAndWhat) {
     line.replace(line.find('@'), 1, std::filesystem::canonical(bbs.run).string() + "/XFERBY.TXT");
     EXPECT_EQ(t.StderrText(), "xferby: " + line + "\n");
     EXPECT_EQ(t.BellCount(), 0);
-    EXPECT_TRUE(bbs.ReportComplete()) << bbs.Report();
+    EXPECT_TRUE(ReportComplete(bbs)) << bbs.Report();
     EXPECT_EQ(Has(bbs.Report(), "README.TXT"), c.listed) << bbs.Report();
   }
 }
 
 struct FailureCase {
   const char* name;
-  std::function<void(ExitBbs&)> damage;
+  std::function<void(Bbs&)> damage;
   Answers answers;
   std::string screen_tail;  // the end of what is left on the terminal
   bool bells;               // read failures sound the bell
@@ -134,7 +108,8 @@ class ExitPathsFailure : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(ExitPathsFailure, ExitOneWithTheMessageLeftStanding) {
   const FailureCase& c = GetParam();
-  ExitBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   c.damage(bbs);
   TerminalSession t;
   t.CaptureStderr();
@@ -159,34 +134,36 @@ TEST_P(ExitPathsFailure, ExitOneWithTheMessageLeftStanding) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ExitPathsFailure,
     testing::Values(
-        FailureCase{"StatusMissing", [](ExitBbs& b) { std::filesystem::remove(b.status); }, Answers::kNone,
+        FailureCase{"StatusMissing", [](Bbs& b) { std::filesystem::remove(b.StatusFile()); }, Answers::kNone,
                     "Unable to access STATUS.DAT!\n", true,
                     "xferby: cannot open "},
-        FailureCase{"StatusShort", [](ExitBbs& b) { CutLastByte(b.status); }, Answers::kNone,
+        FailureCase{"StatusShort", [](Bbs& b) { CutLastByte(b.StatusFile()); }, Answers::kNone,
                     "Unable to read STATUS.DAT!\n", true,
                     "xferby: cannot read "},
-        FailureCase{"UserListMissing", [](ExitBbs& b) { std::filesystem::remove(b.users); }, Answers::kNumber,
+        FailureCase{"UserListMissing", [](Bbs& b) { std::filesystem::remove(b.UserList()); }, Answers::kNumber,
                     kChoicePrompt + "N\nUnable to access USER.LST!\n", false,
                     "xferby: cannot open C:\\BBS\\DATA\\USER.LST (host path "},
-        FailureCase{"AreaListMissing", [](ExitBbs& b) { std::filesystem::remove(b.areas); }, Answers::kHandle,
+        FailureCase{"AreaListMissing", [](Bbs& b) { std::filesystem::remove(b.AreaList()); }, Answers::kHandle,
                     ": JOHN DOE\n  Unable to access FBOARDS.DAT!\n", false,
                     "xferby: cannot open C:\\BBS\\DATA\\FBOARDS.DAT (host path "},
         FailureCase{"AreaListPartialRecord",
-                    [](ExitBbs& b) {
-                      WriteHostFile(b.areas, ReadHostFile(b.areas) + AreaRecordBytes({"Games", "GAMES", "C:\\FILES\\"}));
-                      CutLastByte(b.areas);
+                    [](Bbs& b) {
+                      const std::string areas = b.AreaList();
+                      WriteHostFile(areas, ReadHostFile(areas) + AreaRecordBytes({"Games", "GAMES", "C:\\FILES\\"}));
+                      CutLastByte(areas);
                     },
-                    Answers::kHandle, kSearching + "Unable to read FBOARDS.DAT!\n", true,
+                    Answers::kHandle, kSearchingGames + "Unable to read FBOARDS.DAT!\n", true,
                     "xferby: cannot read C:\\BBS\\DATA\\FBOARDS.DAT"},
         FailureCase{"ListingPartialRecord",
-                    [](ExitBbs& b) {
-                      WriteHostFile(b.listing, ReadHostFile(b.listing) + DirEntryBytes({"MORE.ZIP", "More", 1, "X"}));
-                      CutLastByte(b.listing);
+                    [](Bbs& b) {
+                      const std::string listing = b.UploadsListing();
+                      WriteHostFile(listing, ReadHostFile(listing) + DirEntryBytes({"MORE.ZIP", "More", 1, "X"}));
+                      CutLastByte(listing);
                     },
-                    Answers::kHandle, kSearching + "Unable to read UPLOADS.DIR!\n", true,
+                    Answers::kHandle, kSearchingUploads + "Unable to read UPLOADS.DIR!\n", true,
                     "xferby: cannot read C:\\FILES\\UPLOADS.DIR"},
         FailureCase{"ReportCannotBeCreated",
-                    [](ExitBbs& b) { std::filesystem::create_directory(b.report); }, Answers::kHandle,
+                    [](Bbs& b) { std::filesystem::create_directory(b.ReportFile()); }, Answers::kHandle,
                     ": JOHN DOE\n  Unable to create XFERBY.TXT!\n", false,
                     "xferby: cannot create XFERBY.TXT: "}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
@@ -194,13 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
 // A walk that outlasts any test: 20,000 areas, every one over the same
 // listing of 200,000 empty entries (a sparse file, so it costs no disk).
 // A break or signal is acted on when the next area is shown.
-void MakeTheWalkLong(ExitBbs& bbs) {
+void MakeTheWalkLong(Bbs& bbs) {
   std::string area = AreaRecordBytes({"Uploads", "UPLOADS", "C:\\FILES\\"});
   std::string all;
   for (int i = 0; i < 20000; ++i) all += area;
-  WriteHostFile(bbs.areas, all);
-  WriteHostFile(bbs.listing, "");
-  std::filesystem::resize_file(bbs.listing, 200000 * kDirEntrySize);
+  WriteHostFile(bbs.AreaList(), all);
+  WriteHostFile(bbs.UploadsListing(), "");
+  std::filesystem::resize_file(bbs.UploadsListing(), 200000 * kDirEntrySize);
 }
 
 enum class Phase { kWalk, kReportPause, kUsagePause };
@@ -217,7 +194,8 @@ class ExitPathsInterrupted : public testing::TestWithParam<EndCase> {};
 
 TEST_P(ExitPathsInterrupted, EndsAtOnceAndRestores) {
   const EndCase& c = GetParam();
-  ExitBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   if (c.phase == Phase::kWalk) MakeTheWalkLong(bbs);
   TerminalSession t;
   t.CaptureStderr();
@@ -225,7 +203,8 @@ TEST_P(ExitPathsInterrupted, EndsAtOnceAndRestores) {
     ASSERT_TRUE(t.Start(XferbyBinary(), {}));  // the ten-second pause is real
     ASSERT_TRUE(t.WaitForText("Please read the documentation")) << t.ScreenText();
   } else {
-    ASSERT_TRUE(bbs.Start(t, /*pauses=*/c.phase == Phase::kReportPause));
+    bbs.real_pauses = c.phase == Phase::kReportPause;
+    ASSERT_TRUE(bbs.Start(t));
     ASSERT_TRUE(Answer(t, Answers::kHandle));
   }
   if (c.phase == Phase::kWalk) {
@@ -235,7 +214,7 @@ TEST_P(ExitPathsInterrupted, EndsAtOnceAndRestores) {
   }
   // The report is written and closed before its two-second pause.
   if (c.phase == Phase::kReportPause) {
-    ASSERT_TRUE(t.WaitFor([&] { return bbs.ReportComplete(); })) << t.ScreenText();
+    ASSERT_TRUE(t.WaitFor([&] { return ReportComplete(bbs); })) << t.ScreenText();
   }
 
   if (c.signo == 0)
@@ -259,10 +238,10 @@ TEST_P(ExitPathsInterrupted, EndsAtOnceAndRestores) {
       } else {
         EXPECT_TRUE(t.Row(13).starts_with("Searching: ")) << text;
       }
-      EXPECT_FALSE(bbs.ReportComplete()) << "the walk was not cut short";
+      EXPECT_FALSE(ReportComplete(bbs)) << "the walk was not cut short";
       break;
     case Phase::kReportPause:
-      EXPECT_TRUE(EndsWith(text, kSearching + end)) << text;
+      EXPECT_TRUE(EndsWith(text, kSearchingGames + end)) << text;
       break;
     case Phase::kUsagePause:
       EXPECT_TRUE(EndsWith(text, "usage of this program.\n" + end)) << text;
@@ -294,12 +273,14 @@ class ExitPathsFullDisk : public testing::TestWithParam<FullDiskCase> {};
 
 TEST_P(ExitPathsFullDisk, ExitCode101AndOneLineOnStandardError) {
   const FullDiskCase& c = GetParam();
-  ExitBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   FullFileSystem disk(bbs.run);  // where the report is written
   if (!disk.Mounted()) GTEST_SKIP() << "no full file system to test on: " << disk.Failure();
   if (c.listing_cut) {
-    WriteHostFile(bbs.listing, ReadHostFile(bbs.listing) + DirEntryBytes({"MORE.ZIP", "More", 1, "X"}));
-    CutLastByte(bbs.listing);
+    const std::string listing = bbs.UploadsListing();
+    WriteHostFile(listing, ReadHostFile(listing) + DirEntryBytes({"MORE.ZIP", "More", 1, "X"}));
+    CutLastByte(listing);
   }
   TerminalSession t;
   t.CaptureStderr();
@@ -322,15 +303,16 @@ TEST_P(ExitPathsFullDisk, ExitCode101AndOneLineOnStandardError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ExitPathsFullDisk,
-    testing::Values(FullDiskCase{"AtTheEnd", false, kSearching + "\n"},
-                    FullDiskCase{"AtAReadFailure", true, kSearching + "Unable to read UPLOADS.DIR!\n"}),
+    testing::Values(FullDiskCase{"AtTheEnd", false, kSearchingGames + "\n"},
+                    FullDiskCase{"AtAReadFailure", true, kSearchingUploads + "Unable to read UPLOADS.DIR!\n"}),
     [](const testing::TestParamInfo<FullDiskCase>& info) { return std::string(info.param.name); });
 
 // With standard error on the terminal too, the line comes after the
 // terminal is restored (on the normal screen, where it stays) and after
 // the screen's text, right above the shell's prompt.
 TEST(ExitPaths, FullDiskLineStaysOnTheRestoredTerminal) {
-  ExitBbs bbs;
+  Bbs bbs;
+  bbs.Write();
   FullFileSystem disk(bbs.run);  // where the report is written
   if (!disk.Mounted()) GTEST_SKIP() << "no full file system to test on: " << disk.Failure();
   TerminalSession t;
@@ -341,7 +323,7 @@ TEST(ExitPaths, FullDiskLineStaysOnTheRestoredTerminal) {
   ExpectTerminalRestored(t);
   std::string text = t.ScreenText();
   EXPECT_TRUE(text.starts_with("╔")) << text;
-  EXPECT_TRUE(EndsWith(text, kSearching + "\nxferby: XFERBY.TXT: " + std::string(std::strerror(ENOSPC)) + "\n"))
+  EXPECT_TRUE(EndsWith(text, kSearchingGames + "\nxferby: XFERBY.TXT: " + std::string(std::strerror(ENOSPC)) + "\n"))
       << text;
 }
 
