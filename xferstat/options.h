@@ -44,5 +44,5 @@ struct Options {
   // Not on the command line: tests make them small to see a site's pages
   // turn and its spool read in several passes on a small host.
   int64_t site_rows_per_page = 1000;
-  size_t site_spool_rows_per_pass = 200000;
+  size_t site_spool_rows_per_pass = SIZE_MAX;  // at most; the spool's byte budget sets the passes
 };

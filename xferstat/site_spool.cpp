@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "platform/descriptor_write.h"
 #include "platform/site_tree.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr size_t kFixedBytes = 10;
 constexpr size_t kBufferBytes = 1 << 20;
+// The longest row: a record's name and description at their longest.
+constexpr size_t kLongestRow = kFixedBytes + 2 + kFileNameRoom + kDescriptionRoom;
 
 // The row that starts at `at`, of `size` bytes at most; its length, or 0
 // when it does not end within them.
@@ -59,6 +62,8 @@ void EntrySpool::Add(uint32_t key, uint32_t area, const uint8_t* record) {
   buffer_ += name;
   buffer_ += static_cast<char>(description.size());
   buffer_ += description;
+  if (key >= key_bytes_.size()) key_bytes_.resize(key + 1);
+  key_bytes_[key] += kFixedBytes + 2 + name.size() + description.size();
   if (buffer_.size() >= kBufferBytes) FlushBuffer();
 }
 
@@ -108,15 +113,51 @@ int EntrySpool::ForEachByKey(const std::vector<uint64_t>& key_rows, const std::f
     first[k] = total;
     total += key_rows[k];
   }
-  std::vector<uint64_t> seen(key_rows.size());
-  std::string kept;               // this pass's rows, as met
-  std::vector<uint32_t> kept_at;  // per rank of the pass, its row's offset in `kept`
-  for (uint64_t low = 0; low < total; low += rows_per_pass_) {
-    const uint64_t high = std::min<uint64_t>(total, low + rows_per_pass_);
+  auto bytes_of = [&](size_t k) { return k < key_bytes_.size() ? key_bytes_[k] : 0; };
+  // The passes: whole keys [key, end_key) while they fit, or a run of the
+  // rows of one key too large for a pass, which fit whatever their length.
+  struct Pass {
+    uint64_t low, high;  // ranks
+    size_t key, end_key;
+  };
+  const size_t most_rows = std::max<size_t>(1, std::min(rows_per_pass_, bytes_per_pass_ / kLongestRow));
+  std::vector<Pass> passes;
+  uint64_t pass_rows = 0, pass_bytes = 0, most_bytes = 0;
+  for (size_t k = 0; k < key_rows.size(); ++k) {
+    if (key_rows[k] == 0) continue;
+    const uint64_t bytes = bytes_of(k);
+    if (pass_rows > 0 && (pass_rows + key_rows[k] > rows_per_pass_ || pass_bytes + bytes > bytes_per_pass_)) {
+      most_bytes = std::max(most_bytes, pass_bytes);
+      pass_rows = pass_bytes = 0;
+    }
+    if (key_rows[k] <= rows_per_pass_ && bytes <= bytes_per_pass_) {
+      if (pass_rows == 0) passes.push_back(Pass{first[k], first[k], k, k});
+      passes.back().high += key_rows[k];
+      passes.back().end_key = k + 1;
+      pass_rows += key_rows[k];
+      pass_bytes += bytes;
+      continue;
+    }
+    for (uint64_t at = 0; at < key_rows[k]; at += most_rows)
+      passes.push_back(Pass{first[k] + at, first[k] + std::min<uint64_t>(key_rows[k], at + most_rows), k, k + 1});
+    most_bytes = std::max<uint64_t>(most_bytes, std::min<uint64_t>(bytes, uint64_t{most_rows} * kLongestRow));
+  }
+  most_bytes = std::max(most_bytes, pass_bytes);
+
+  // A pass's rows are laid out in rank order as they are met: each key has
+  // its run of the buffer, and a key's rows come in the order added. The
+  // rows are then read from start to end.
+  std::unique_ptr<char[]> kept(new char[most_bytes + 1]);
+  std::vector<uint64_t> seen(key_rows.size()), at(key_rows.size()), end(key_rows.size());
+  for (const Pass& pass : passes) {
     std::fill(seen.begin(), seen.end(), 0);
-    kept.clear();
-    kept_at.assign(high - low, 0);
-    uint64_t found = 0;
+    uint64_t used = 0;
+    for (size_t k = pass.key; k < pass.end_key; ++k) {
+      at[k] = used;
+      used = pass.end_key - pass.key == 1 ? most_bytes : used + bytes_of(k);
+      end[k] = used;
+    }
+    uint64_t found = 0, filled = 0;
     bool foreign = false;
     int err = ReadRows([&](const SpoolRow& r, std::string_view stored) {
       if (r.key >= key_rows.size()) {
@@ -124,20 +165,30 @@ int EntrySpool::ForEachByKey(const std::vector<uint64_t>& key_rows, const std::f
         return false;
       }
       const uint64_t rank = first[r.key] + seen[r.key]++;
-      if (rank >= low && rank < high) {
-        kept_at[rank - low] = static_cast<uint32_t>(kept.size());
-        kept.append(stored);
+      if (rank >= pass.low && rank < pass.high) {
+        if (end[r.key] - at[r.key] < stored.size()) {
+          foreign = true;  // more bytes than the key's rows were added with
+          return false;
+        }
+        std::memcpy(kept.get() + at[r.key], stored.data(), stored.size());
+        at[r.key] += stored.size();
+        filled += stored.size();
         ++found;
       }
-      return found < high - low;
+      return found < pass.high - pass.low;
     });
     if (err != 0) return err;
-    if (foreign || found < high - low) return EIO;
-    for (uint64_t i = 0; i < high - low; ++i) {
-      SpoolRow r;
-      ParseRow(kept.data() + kept_at[i], kept.size() - kept_at[i], &r);
-      r.readable_end = kept.data() + kept.size();
+    if (foreign || found < pass.high - pass.low) return EIO;
+    // Whole keys fill their runs exactly; one key's rows fill its run's start.
+    const uint64_t length = pass.end_key - pass.key == 1 ? filled : used;
+    if (filled != length) return EIO;
+    SpoolRow r;
+    r.readable_end = kept.get() + most_bytes + 1;
+    for (uint64_t offset = 0; offset < length;) {
+      const size_t size = ParseRow(kept.get() + offset, length - offset, &r);
+      if (size == 0) return EIO;
       row(r);
+      offset += size;
     }
   }
   return 0;

@@ -1,10 +1,14 @@
 #pragma once
 // The selected entries of a walk, kept in a scratch file and given back
 // grouped by uploader key, for the uploader pages. A pass reads the file
-// from start to end and keeps only the rows of the next `rows_per_pass`
-// ranks (rank: key first, then the order added), so memory stays within
-// one pass's rows however many entries the walk met.
+// from start to end and keeps only the rows of a run of ranks (rank: key
+// first, then the order added): whole keys while their rows fit in
+// `bytes_per_pass` (their sizes are counted as they are added), a key too
+// large for one pass in runs of rows; never more than `rows_per_pass` rows.
+// Memory stays within one pass's bytes, reserved once, however many entries
+// the walk met.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,7 +28,9 @@ struct SpoolRow {
 
 class EntrySpool {
  public:
-  explicit EntrySpool(size_t rows_per_pass = 200000) : rows_per_pass_(rows_per_pass) {}
+  static constexpr size_t kBytesPerPass = 24 << 20;
+  explicit EntrySpool(size_t rows_per_pass = SIZE_MAX, size_t bytes_per_pass = kBytesPerPass)
+      : rows_per_pass_(rows_per_pass), bytes_per_pass_(bytes_per_pass) {}
   ~EntrySpool();
   EntrySpool(const EntrySpool&) = delete;
   EntrySpool& operator=(const EntrySpool&) = delete;
@@ -47,6 +53,8 @@ class EntrySpool {
   int FlushBuffer();
 
   size_t rows_per_pass_;
+  size_t bytes_per_pass_;
+  std::vector<uint64_t> key_bytes_;  // bytes of the rows added, by key
   int fd_ = -1;
   int error_ = 0;
   uint64_t size_ = 0;  // bytes in the file
