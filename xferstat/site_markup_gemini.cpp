@@ -3,7 +3,10 @@
 // No line of text can pass for a link, heading, list item, quote or the
 // start of preformatted text: such a line starts with a blank.
 
+#include "xferstat/column_text.h"
+#include "xferstat/host_text.h"
 #include "xferstat/html_numbers.h"
+#include "xferstat/shown_name.h"
 #include "xferstat/site_markup.h"
 #include "xferstat/site_names.h"
 
@@ -81,10 +84,51 @@ class GemtextMarkup : public SiteMarkup {
       out += '\n';
     }
   }
+  // An entry's row as TableRow writes it, without the cells built first.
+  void EntryRow(std::string& out, const std::vector<HtmlColumn>&, std::string_view name, uint64_t bytes,
+                std::string_view uploader, const std::string& uploader_link, std::string_view description,
+                const char*) const override {
+    std::string& text = text_;
+    text.clear();
+    // A cell after the first behind " · "; an empty one is left out.
+    const auto cell = [&text](const auto& append) {
+      const size_t before = text.size();
+      if (before > 0) text += kCellBetween;
+      const size_t at = text.size();
+      append();
+      if (text.size() == at) text.resize(before);
+    };
+    cell([&] { AppendHostText(text, name); });
+    cell([&] {
+      char size[kFormattedNumberRoom];
+      text.append(size, static_cast<size_t>(PutFormatSize(size, bytes) - size));
+    });
+    if (!uploader_link.empty()) cell([&] {
+        const size_t blanks = TrailingBlanks(uploader);
+        AppendHostText(text, uploader.substr(0, uploader.size() - blanks));
+        for (size_t i = 0; i < blanks; ++i) text += kBlankMark;
+      });
+    cell([&] { AppendHostText(text, description); });
+    for (char& c : text)
+      if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    if (!uploader_link.empty()) {
+      out += "=> ";
+      out += uploader_link;
+      out += ' ';
+    } else {
+      out += "* ";
+    }
+    out += text;
+    out += '\n';
+  }
   void TableEnd(std::string& out) const override { out += '\n'; }
   void NextPage(std::string& out, const std::string& href, int64_t page) const override {
     AppendLinkLine(out, href, "Next page (" + std::to_string(page) + ")");
   }
+
+ private:
+  static constexpr std::string_view kCellBetween = " \xC2\xB7 ";  // " · "
+  mutable std::string text_;  // an entry row's text, its room kept from row to row
 };
 
 }  // namespace

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#include "xferstat/column_text.h"
+#include "xferstat/host_text.h"
+#include "xferstat/html_numbers.h"
+#include "xferstat/shown_name.h"
 #include "xferstat/site_markup.h"
 #include "xferstat/site_names.h"
 
@@ -93,10 +97,54 @@ class GopherTextMarkup : public SiteMarkup {
     for (const HtmlCell& c : cells) texts.push_back(c.text);
     out += CellsLine(columns, texts) + "\n";
   }
+  // An entry's row as TableRow writes it, without the cells built first.
+  void EntryRow(std::string& out, const std::vector<HtmlColumn>& columns, std::string_view name, uint64_t bytes,
+                std::string_view uploader, const std::string& uploader_link, std::string_view description,
+                const char*) const override {
+    std::string& line = line_;
+    line.clear();
+    size_t column = 0;
+    // Each cell padded to its column's width as CellsLine pads it.
+    const auto cell = [&](const auto& append) {
+      if (column >= columns.size()) return;
+      const HtmlColumn& c = columns[column];
+      if (column > 0) line += "  ";
+      const size_t at = line.size();
+      append();
+      for (size_t i = at; i < line.size(); ++i)
+        if (line[i] == '\t' || line[i] == '\n' || line[i] == '\r') line[i] = ' ';
+      const size_t width = ColumnWidth(c);
+      const size_t used = static_cast<size_t>(std::count_if(line.begin() + static_cast<std::ptrdiff_t>(at), line.end(),
+                                                            [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
+      const size_t pad = width > used ? width - used : 0;
+      if (c.numeric)
+        line.insert(at, pad, ' ');
+      else if (column + 1 < columns.size())
+        line.append(pad, ' ');
+      ++column;
+    };
+    cell([&] { AppendHostText(line, name); });
+    cell([&] {
+      char size[kFormattedNumberRoom];
+      line.append(size, static_cast<size_t>(PutFormatSize(size, bytes) - size));
+    });
+    if (!uploader_link.empty()) cell([&] {
+        const size_t blanks = TrailingBlanks(uploader);
+        AppendHostText(line, uploader.substr(0, uploader.size() - blanks));
+        for (size_t i = 0; i < blanks; ++i) line += kBlankMark;
+      });
+    cell([&] { AppendHostText(line, description); });
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line;
+    out += '\n';
+  }
   void TableEnd(std::string& out) const override { out += '\n'; }
   void NextPage(std::string& out, const std::string& href, int64_t page) const override {
     out += "Continued on page " + std::to_string(page) + ": " + href + "\n";
   }
+
+ private:
+  mutable std::string line_;  // an entry row's line, its room kept from row to row
 };
 
 // An information line of a menu and a link of one.

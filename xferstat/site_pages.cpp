@@ -386,7 +386,7 @@ class SitePages : public ViewObserver {
       area_page_->Turn();
     }
     std::string& body = area_page_->body();
-    OpenEntryTable(body, "Files in " + AreaTitle(area_), kAreaFileColumns, kAreaFilesClass);
+    if (!table_open_) OpenEntryTable(body, "Files in " + AreaTitle(area_), kAreaFileColumns, kAreaFilesClass);
     const uint32_t key = KeyOf(entry);
     KeyInfo& info = keys_info_[key];
     area_marked_ = area_marked_ || info.marked;
