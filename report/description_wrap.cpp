@@ -1,6 +1,7 @@
 #include "report/description_wrap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -88,14 +89,9 @@ std::string_view WithoutBlanksAfter(std::string_view text) {
 // collapsing the runs). Without a doubled blank between its first and last
 // characters that is a part of the description itself, not copied; any
 // other is cleaned into `storage`.
-std::string_view CleanedDescription(std::string_view description, Text* storage) {
-  const size_t end = std::min(description.size(), kDescriptionLimit);
-  const char* in = description.data();
-  size_t first = 0;
-  while (first < end && in[first] == kBlank) ++first;
-  size_t last = end;
-  while (last > first && in[last - 1] == kBlank) --last;
-  if (!HasDoubledBlank(in + first, last - first)) return std::string_view(in + first, last - first);
+// The cleaning of in[first, last), which holds a doubled blank, into
+// `storage`.
+std::string_view CleanedInto(const char* in, size_t first, size_t last, Text* storage) {
   char out[kDescriptionLimit];
   size_t n = 0;
   for (size_t i = first; i < last; ++i) {
@@ -105,6 +101,57 @@ std::string_view CleanedDescription(std::string_view description, Text* storage)
   }
   storage->assign(out, n);
   return *storage;
+}
+
+std::string_view CleanedDescription(std::string_view description, Text* storage) {
+  const size_t end = std::min(description.size(), kDescriptionLimit);
+  const char* in = description.data();
+  size_t first = 0;
+  while (first < end && in[first] == kBlank) ++first;
+  size_t last = end;
+  while (last > first && in[last - 1] == kBlank) --last;
+  if (!HasDoubledBlank(in + first, last - first)) return std::string_view(in + first, last - first);
+  return CleanedInto(in, first, last, storage);
+}
+
+std::string_view CleanedDescription(std::string_view description, const char* readable_end, Text* storage) {
+#if defined(__SSE2__)
+  constexpr size_t kBlocks = 5;  // 80 bytes, the limit's 78 and two
+  static_assert(kBlocks * 16 >= kDescriptionLimit + 1);
+  const char* in = description.data();
+  if (readable_end == nullptr || readable_end < in || static_cast<size_t>(readable_end - in) < kBlocks * 16)
+    return CleanedDescription(description, storage);
+  // Bit i of the 80 (64 in `low`, 16 in `high`) is set when byte i is a
+  // blank within the first `end` bytes; `shown` when it is not a blank.
+  const __m128i blank = _mm_set1_epi8(kBlank);
+  const auto blanks_at = [&](size_t block) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * block));
+    return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank))));
+  };
+  const size_t end = std::min(description.size(), kDescriptionLimit);
+  const uint64_t low_room = end >= 64 ? ~0ull : (1ull << end) - 1;
+  const uint64_t high_room = end > 64 ? (1ull << (end - 64)) - 1 : 0;
+  const uint64_t low = (blanks_at(0) | blanks_at(1) << 16 | blanks_at(2) << 32 | blanks_at(3) << 48) & low_room;
+  const uint64_t high = blanks_at(4) & high_room;
+  const uint64_t shown_low = ~low & low_room, shown_high = ~high & high_room;
+  if ((shown_low | shown_high) == 0) return std::string_view(in + end, 0);
+  const size_t first = shown_low != 0 ? static_cast<size_t>(std::countr_zero(shown_low))
+                                      : 64 + static_cast<size_t>(std::countr_zero(shown_high));
+  const size_t last = shown_high != 0 ? 128 - static_cast<size_t>(std::countl_zero(shown_high))
+                                      : 64 - static_cast<size_t>(std::countl_zero(shown_low));
+  // A blank at i and one at i + 1 within [first, last), not among the
+  // blanks at either end.
+  const auto span = [](size_t from, size_t to) {  // bits [from, to) of a word
+    return (to >= 64 ? ~0ull : (1ull << to) - 1) & ~(from >= 64 ? ~0ull : (1ull << from) - 1);
+  };
+  const uint64_t doubled_low = low & (low >> 1 | high << 63) & span(std::min<size_t>(first, 64), std::min<size_t>(last, 64));
+  const uint64_t doubled_high = high & (high >> 1) & span(first > 64 ? first - 64 : 0, last > 64 ? last - 64 : 0);
+  if ((doubled_low | doubled_high) == 0) return std::string_view(in + first, last - first);
+  return CleanedInto(in, first, last, storage);
+#else
+  (void)readable_end;
+  return CleanedDescription(description, storage);
+#endif
 }
 
 Text CleanDescription(const Text& description) {

@@ -17,5 +17,9 @@ void AppendWrappedDescription(Text& out, std::string_view description, int16_t w
 // The cleaning step alone: a part of `description` itself when nothing
 // inside it is dropped, else the cleaned text in `storage`.
 std::string_view CleanedDescription(std::string_view description, Text* storage);
+// The same, where the bytes after `description` up to `readable_end` may
+// be read (not used): with 80 of them from its start, as a record's field
+// has, its blanks are found in one pass of whole blocks.
+std::string_view CleanedDescription(std::string_view description, const char* readable_end, Text* storage);
 // The same as a text of its own.
 Text CleanDescription(const Text& description);

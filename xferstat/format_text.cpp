@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/dir_entry.h"
 #include "platform/stderr_line.h"
 #include "platform/terminal_text.h"
 #include "report/area_heading.h"
@@ -24,6 +25,17 @@
 #include "xferstat/text_file_row.h"
 
 namespace {
+
+// Fields as long as a record's rooms allow, for the room of a line.
+FileFields LongestRecordFields() {
+  static const std::string text(kDescriptionRoom, 'x');
+  static_assert(kDescriptionRoom >= kUploaderRoom && kDescriptionRoom >= kFileNameRoom);
+  FileFields fields;
+  fields.name = std::string_view(text).substr(0, kFileNameRoom);
+  fields.uploader = std::string_view(text).substr(0, kUploaderRoom);
+  fields.description = text;
+  return fields;
+}
 
 // A column's text, aligned to the right or the left of `width`.
 Text PadRight(const Text& text, int width) { return PadText(text, width, true); }
@@ -105,7 +117,11 @@ class TextFormat : public ReportFormat {
       ReportFormat::EntryFields(area, file);
       return;
     }
-    char* p = out_.Reserve(TextFileRowRoom(file, files_layout_));
+    // The fields of a record are never longer than their room: the room
+    // for the longest of them serves every line.
+    const bool in_record = file.name.size() <= kFileNameRoom && file.uploader.size() <= kUploaderRoom &&
+                           file.description.size() <= kDescriptionRoom;
+    char* p = out_.Reserve(in_record ? record_row_room_ : TextFileRowRoom(file, files_layout_));
     out_.Commit(PutTextFileRow(p, file, files_layout_, &description_, &marked_));
   }
 
@@ -318,6 +334,7 @@ class TextFormat : public ReportFormat {
   const GlyphEncoding* glyphs_;
   size_t usable_;            // columns a line may fill; 0: no limit
   TextFilesLayout files_layout_;
+  size_t record_row_room_ = TextFileRowRoom(LongestRecordFields(), files_layout_);
   size_t title_width_ = kWholeTitle;  // areas
   bool marked_ = false;      // a trailing blank was shown
   bool problems_shown_ = false;

@@ -1,11 +1,16 @@
 #include "xferstat/text_file_row.h"
 
 #include <algorithm>
-#include <charconv>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "report/description_wrap.h"
 #include "xferstat/column_text.h"
+#include "xferstat/decimal_digits.h"
 #include "xferstat/host_escape.h"
 #include "xferstat/host_text.h"
 
@@ -40,17 +45,6 @@ char* PutBlanks(char* p, size_t count) {
   return p + count;
 }
 
-// The characters std::to_chars writes for `value`.
-size_t DecimalLength(int64_t value) {
-  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  size_t length = value < 0 ? 2 : 1;
-  for (uint64_t next = 10; magnitude >= next; next *= 10) {
-    ++length;
-    if (length == 20) break;  // 10^19 is the last power of ten below 2^64
-  }
-  return length;
-}
-
 char* PutHost(char* p, std::string_view cp437, const char* readable_end) {
   return PutEscapedHost<>(p, cp437, readable_end, kTextBytes);
 }
@@ -83,9 +77,11 @@ size_t PutKey(char*& p, std::string_view key, size_t width, size_t others, size_
 // time: while the text is wider than the width, a line up to the last
 // blank within width + 1 columns (or the width itself when there is none),
 // the blanks after it dropped; then what is left, even when empty.
+// The bytes up to `readable_end` may be read (not used).
 class BlankWrap {
  public:
-  BlankWrap(std::string_view text, size_t width) : text_(text), width_(width == 0 ? 1 : width) {}
+  BlankWrap(std::string_view text, size_t width, const char* readable_end)
+      : text_(text), width_(width == 0 ? 1 : width), readable_end_(readable_end) {}
   bool Next(std::string_view* line) {
     if (done_) return false;
     if (text_.size() <= width_) {
@@ -93,8 +89,7 @@ class BlankWrap {
       done_ = true;
       return true;
     }
-    const void* found = ::memrchr(text_.data(), ' ', width_ + 1);
-    const size_t blank = found == nullptr ? 0 : static_cast<size_t>(static_cast<const char*>(found) - text_.data());
+    const size_t blank = LastBlank(width_ + 1);
     if (blank == 0) {
       *line = text_.substr(0, width_);
       text_.remove_prefix(width_);
@@ -107,8 +102,30 @@ class BlankWrap {
   }
 
  private:
+  // The place of the last blank among the first `n` bytes of the text, or
+  // 0 when there is none (or it is the first): sixteen bytes at a time
+  // where the bytes after them may be read.
+  size_t LastBlank(size_t n) const {
+    const char* in = text_.data();
+#if defined(__SSE2__)
+    if (readable_end_ != nullptr && readable_end_ >= in && static_cast<size_t>(readable_end_ - in) >= n + 15) {
+      size_t last = 0;
+      for (size_t i = 0; i < n; i += 16) {
+        unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), _mm_set1_epi8(' '))));
+        if (n - i < 16) blanks &= (1u << (n - i)) - 1;
+        if (blanks != 0) last = i + 31 - static_cast<size_t>(std::countl_zero(blanks));
+      }
+      return last;
+    }
+#endif
+    const void* found = ::memrchr(in, ' ', n);
+    return found == nullptr ? 0 : static_cast<size_t>(static_cast<const char*>(found) - in);
+  }
+
   std::string_view text_;
   size_t width_;
+  const char* readable_end_;
   bool done_ = false;
 };
 
@@ -136,18 +153,13 @@ char* PutTextFileRow(char* p, const FileFields& file, const TextFilesLayout& lay
   p = PutColour(p, layout.reset);
   p = Put(p, "  ");
   p = PutColour(p, layout.number_colour);
-  // The digits straight into the line after their blanks: written
-  // elsewhere and copied, they would be read back just as they are
-  // written, which stalls.
-  const size_t digit_count = DecimalLength(file.bytes);
-  if (digit_count < kTextSizeWidth) p = PutBlanks(p, kTextSizeWidth - digit_count);
-  p = std::to_chars(p, p + digit_count, file.bytes).ptr;
+  p = PutDecimalRight(p, file.bytes, kTextSizeWidth);
   p = PutColour(p, layout.reset);
   p = Put(p, "  ");
   const size_t columns =
       kTextFilesFixed + PutKey(p, file.uploader, uploader_width, kTextFilesFixed, usable, file.record_end, marked);
 
-  const std::string_view description = CleanedDescription(file.description, storage);
+  const std::string_view description = CleanedDescription(file.description, file.record_end, storage);
   const char* readable = description.data() == storage->data() ? storage->data() + storage->size() : file.record_end;
   if (usable == 0) {
     p = Put(p, "  ");
@@ -158,7 +170,7 @@ char* PutTextFileRow(char* p, const FileFields& file, const TextFilesLayout& lay
   // Beside the line when the column is wide enough, else under it.
   const bool beside = usable >= column + kTextLeastDescription;
   const size_t indent = beside ? column : kTextUnderIndent;
-  BlankWrap wrap(description, usable - indent);
+  BlankWrap wrap(description, usable - indent, readable);
   std::string_view text;
   bool pending = wrap.Next(&text);  // there is always a first line
   if (beside && columns + 2 <= column && !description.empty()) {

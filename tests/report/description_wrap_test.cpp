@@ -113,6 +113,34 @@ TEST(DescriptionCleaning, DoubledBlankAtEveryPlace) {
   }
 }
 
+// In a record's field, with bytes after the text that may be read (blanks
+// or letters, which must not count), the cleaning is the same as on the
+// text alone, and a text with nothing to drop is still a part of the field:
+// blanks at either end of every length, a doubled blank at every place, and
+// every length of the field up to its room, past the 78 kept.
+TEST(DescriptionCleaning, InARecordFieldAsOnItsOwn) {
+  for (const char after : {' ', 'z'}) {
+    for (size_t length = 0; length <= 81; ++length) {
+      for (size_t ends = 0; ends < 4; ++ends) {
+        for (size_t at = 0; at <= length; ++at) {  // at == length: no doubled blank
+          std::string field(length, 'a');
+          for (size_t i = 0; i < length; ++i) field[i] = static_cast<char>('a' + i % 26);
+          for (size_t i = 0; i < ends && i < length; ++i) field[i] = field[length - 1 - i] = ' ';
+          if (at + 1 < length) field[at] = field[at + 1] = ' ';
+          const std::string record = field + std::string(100, after);
+          const std::string_view text(record.data(), length);
+          std::string alone_storage, field_storage;
+          const std::string_view alone = CleanedDescription(text, &alone_storage);
+          const std::string_view in_field = CleanedDescription(text, record.data() + record.size(), &field_storage);
+          ASSERT_EQ(in_field, alone) << "length " << length << ", ends " << ends << ", at " << at << ", after " << after;
+          ASSERT_EQ(in_field.data() == field_storage.data(), alone.data() == alone_storage.data())
+              << "length " << length << ", ends " << ends << ", at " << at;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(DescriptionWrap, WorkedExamples) {
   for (const WrapCase& c : kWorkedExamples) EXPECT_EQ(Wrap(c.description), c.expected) << c.what;
 }
