@@ -31,8 +31,10 @@ TEST(DecimalDigits, AreWhatToCharsWritesAfterTheirBlanks) {
   std::vector<int64_t> values;
   for (int64_t v = 0; v < 200000; ++v) values.push_back(v);
   for (int64_t v = 200000; v < 1000000000; v += 99991) values.push_back(v);
-  for (int64_t power = 10; power <= 1000000000000000000; power *= 10)
+  for (int64_t power = 10;; power *= 10) {
     for (const int64_t v : {power - 1, power, power + 1, -power, -(power - 1)}) values.push_back(v);
+    if (power > std::numeric_limits<int64_t>::max() / 10) break;
+  }
   values.push_back(65535 * 128);
   values.push_back(std::numeric_limits<int64_t>::max());
   values.push_back(std::numeric_limits<int64_t>::min());
