@@ -15,6 +15,7 @@ DupeEntry& DupeEntries::Add(uint64_t hash) {
     list.count = 0;
   }
   chunks_[list.last - 1].hashed[list.count++] = Hashed{static_cast<uint32_t>(hash), index};
+  ++list.size;
   return entries_.push_back_unset();
 }
 
@@ -25,8 +26,9 @@ RepeatedNames DupeEntries::Repeated() const {
   };
   std::vector<Group> groups;
   std::vector<uint32_t> places;  // each group's entries in the order met, group after group
-  std::vector<Hashed> hashed;
-  std::vector<uint32_t> slots;  // a list's local table: 1 + a position in `hashed`, 0 empty
+  std::vector<uint64_t> seen, twice;  // a list's filter: bits marked once, and again
+  std::vector<Hashed> hashed;         // the entries of a list that may share a name, in the order met
+  std::vector<uint32_t> slots;  // a local table: 1 + a position in `hashed`, 0 empty
   std::vector<uint32_t> head;   // a position's first position of the same name
   std::vector<uint32_t> count;  // at a first position: how many share its name
   std::vector<uint32_t> next;   // at a first position of a repeated name: its group's next place
@@ -36,11 +38,32 @@ RepeatedNames DupeEntries::Repeated() const {
     return x.length == y.length && std::memcmp(x.name, y.name, kFileNameRoom) == 0;
   };
   for (const List& list : lists_) {
+    if (list.size < 2) continue;
+    const auto each = [&](auto&& take) {
+      for (uint32_t c = list.first; c != 0; c = chunks_[c - 1].next) {
+        const Chunk& chunk = chunks_[c - 1];
+        const size_t count = c == list.last ? list.count : kChunkHashes;
+        for (size_t k = 0; k < count; ++k) take(chunk.hashed[k]);
+      }
+    };
+    // Each hash marks a bit of a filter of eight bits an entry or more
+    // (its top bits choose it; the table below takes the low ones). Only
+    // the entries whose bit another one marked too can share a name, and
+    // only they go on: about one in nine when every name is distinct.
+    const int filter_log = std::max(6, static_cast<int>(std::bit_width(list.size - 1u)) + 3);
+    seen.assign(size_t{1} << (filter_log - 6), 0);
+    twice.assign(seen.size(), 0);
+    const auto bit_of = [filter_log](uint32_t hash) { return hash >> (32 - filter_log); };
+    each([&](const Hashed& h) {
+      const uint32_t bit = bit_of(h.hash);
+      twice[bit >> 6] |= seen[bit >> 6] & uint64_t{1} << (bit & 63);
+      seen[bit >> 6] |= uint64_t{1} << (bit & 63);
+    });
     hashed.clear();
-    for (uint32_t c = list.first; c != 0; c = chunks_[c - 1].next) {
-      const Chunk& chunk = chunks_[c - 1];
-      hashed.insert(hashed.end(), chunk.hashed, chunk.hashed + (c == list.last ? list.count : kChunkHashes));
-    }
+    each([&](const Hashed& h) {
+      const uint32_t bit = bit_of(h.hash);
+      if ((twice[bit >> 6] >> (bit & 63) & 1) != 0) hashed.push_back(h);
+    });
     const size_t n = hashed.size();
     if (n < 2) continue;
     // Half full at most; the positions go in the order met, so each name's

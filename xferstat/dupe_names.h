@@ -104,6 +104,7 @@ class DupeEntries {
     uint32_t first = 0;  // chunk index + 1, 0 for none
     uint32_t last = 0;
     uint32_t count = 0;  // in the last chunk, kept here so that adding reads no chunk
+    uint32_t size = 0;   // in all
   };
 
   FlatArray<DupeEntry> entries_;

@@ -121,17 +121,25 @@ class DupesView : public ViewObserver {
   // costs less than upper-casing, hashing and looking the name up).
   int32_t UploaderIndex(const uint8_t* record) {
     const RawUploader raw = RawUploaderOf(record);
-    SeenUploader& seen = seen_[(raw.words[0] * 0x9e3779b97f4a7c15ull) >> (64 - kSeenBits)];
-    bool same = seen.index >= 0;
-    for (size_t i = 0; same && i < raw.count; ++i) same = seen.raw.words[i] == raw.words[i];
-    if (same) return seen.index;
+    uint64_t hash = 0;
+    for (size_t i = 0; i < raw.count; ++i) hash = (hash ^ raw.words[i]) * 0x9e3779b97f4a7c15ull;
+    // Two places a field may be kept at, so that two fields met often do
+    // not push each other out.
+    const size_t at = static_cast<size_t>(hash >> (64 - kSeenBits)) & ~size_t{1};
+    for (size_t way = at; way < at + 2; ++way) {
+      const SeenUploader& seen = seen_[way];
+      bool same = seen.index >= 0;
+      for (size_t i = 0; same && i < raw.count; ++i) same = seen.raw.words[i] == raw.words[i];
+      if (same) return seen.index;
+    }
     char key_bytes[kUploaderRoom + 8];
     const std::string_view key = UploaderKey(record, key_bytes);
     int32_t& index = uploaders_.For(key, KeyHash(key));
     if (index == 0) index = static_cast<int32_t>(uploaders_.entries().size());
-    seen.raw = raw;
-    seen.index = index - 1;
-    return seen.index;
+    SeenUploader& kept = seen_[seen_[at].index < 0 ? at : at + 1];
+    kept.raw = raw;
+    kept.index = index - 1;
+    return kept.index;
   }
 
   struct SeenUploader {

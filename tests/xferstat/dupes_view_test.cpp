@@ -33,7 +33,11 @@ EntryFixture Entry(int a, int i) {
   const int n = (i * 7 + a * 1000) % 5000;
   std::string name = "F" + std::to_string(n) + ((n + a) % 3 == 0 ? ".zip" : ".ZIP");
   if (n % 11 == 0) name = "\x82" + name.substr(1);
-  return {name, "d", static_cast<uint16_t>(1 + (i % 50)), i % 2 == 0 ? "Ann Lee" : "bob"};
+  // Uploaders alike in their first letters, their length or all but
+  // their case, one at the longest.
+  static const std::string kUploaders[] = {"Ann Lee",    "bob",        "Sam Spadex", "Sam Spadey", "SAM SPADEX",
+                                           "Sam Spader", std::string(48, 'L') + "x", std::string(48, 'L') + "y"};
+  return {name, "d", static_cast<uint16_t>(1 + (i % 50)), kUploaders[(i * 5 + a) % 8]};
 }
 
 void AddManyNamesHost(MemoryFileSystem& fs) {
