@@ -103,6 +103,7 @@ class GopherTextMarkup : public SiteMarkup {
                 const char*) const override {
     std::string& line = line_;
     line.clear();
+    const std::vector<size_t>& widths = Widths(columns);
     size_t column = 0;
     // Each cell padded to its column's width as CellsLine pads it.
     const auto cell = [&](const auto& append) {
@@ -113,7 +114,7 @@ class GopherTextMarkup : public SiteMarkup {
       append();
       for (size_t i = at; i < line.size(); ++i)
         if (line[i] == '\t' || line[i] == '\n' || line[i] == '\r') line[i] = ' ';
-      const size_t width = ColumnWidth(c);
+      const size_t width = widths[column];
       const size_t used = static_cast<size_t>(std::count_if(line.begin() + static_cast<std::ptrdiff_t>(at), line.end(),
                                                             [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
       const size_t pad = width > used ? width - used : 0;
@@ -144,7 +145,17 @@ class GopherTextMarkup : public SiteMarkup {
   }
 
  private:
+  // ColumnWidth of each of `columns`, found once per table form.
+  const std::vector<size_t>& Widths(const std::vector<HtmlColumn>& columns) const {
+    for (const auto& [form, widths] : widths_)
+      if (form == &columns) return widths;
+    std::vector<size_t> widths;
+    for (const HtmlColumn& c : columns) widths.push_back(ColumnWidth(c));
+    widths_.emplace_back(&columns, std::move(widths));
+    return widths_.back().second;
+  }
   mutable std::string line_;  // an entry row's line, its room kept from row to row
+  mutable std::vector<std::pair<const std::vector<HtmlColumn>*, std::vector<size_t>>> widths_;
 };
 
 // An information line of a menu and a link of one.
