@@ -20,7 +20,7 @@ ListingReport::ListingReport(const Text& uploader_name, TextFile& report, int64_
 
 void ListingReport::StartSection(const Text& listing_path, const Text& heading) {
   heading_ = heading;
-  short_name_ = ListingShortName(CutText(listing_path, kDosNameLimit));
+  short_name_ = ListingShortName(std::string_view(listing_path).substr(0, kDosNameLimit));
   section_started_ = false;
 }
 

@@ -182,7 +182,8 @@ std::string HostPathOfParts(const DosPathParts& parts, PathMatching matching, in
     else
       AppendToPath(path, MatchComponent(path, c, trust, lack_errno));
   }
-  return path.empty() ? "." : path;
+  if (path.empty()) path = ".";
+  return path;
 }
 
 std::string HostPathOfParts(const DosPathParts& parts, bool match_case) {

@@ -10,15 +10,23 @@ constexpr uint8_t kBasePathPrefix = 0x2B;      // '+'
 
 }  // namespace
 
+// Made once per area: built in one string.
 Text ResolveListingPath(const AreaRecord& area, const StatusRecord& status) {
-  Text name = ListingName(area);
-  Text without_prefix = name.empty() ? name : name.substr(1);
-  Text base;
+  const Text name = ListingName(area);
+  Text path;
+  path.reserve(kDosNameLimit + 4);
+  size_t name_from = name.empty() ? 0 : 1;  // the prefix dropped
   switch (ListingPrefix(area)) {
-    case kDataPathPrefix: base = DataPath(status) + without_prefix; break;
-    case kFallbackPathPrefix: base = FallbackPath(status) + without_prefix; break;
-    case kBasePathPrefix: base = BasePath(status) + without_prefix; break;
-    default: base = ListingDir(area) + name; break;
+    case kDataPathPrefix: path = DataPath(status); break;
+    case kFallbackPathPrefix: path = FallbackPath(status); break;
+    case kBasePathPrefix: path = BasePath(status); break;
+    default:
+      path = ListingDir(area);
+      name_from = 0;
+      break;
   }
-  return CutText(base, kDosNameLimit) + ".DIR";
+  path.append(name, name_from);
+  if (path.size() > kDosNameLimit) path.resize(kDosNameLimit);
+  path += ".DIR";
+  return path;
 }

@@ -9,4 +9,4 @@
 // to the first '.' after it (at most 8 characters kept) and the extension
 // is the rest from that dot on (at most 4 characters kept, the dot
 // included). Returns name and extension joined, e.g. UPLOADS.DIR.
-Text ListingShortName(const Text& path);
+Text ListingShortName(std::string_view path);

@@ -136,9 +136,14 @@ int32_t ParseNumber(const Text& text) {
 }
 
 Text StripColourCodes(const Text& text) {
-  const size_t end = text.size() < kColourTitleLimit ? text.size() : kColourTitleLimit;
   Text out;
-  out.reserve(end);
+  out.reserve(text.size() < kColourTitleLimit ? text.size() : kColourTitleLimit);
+  AppendWithoutColourCodes(out, text);
+  return out;
+}
+
+void AppendWithoutColourCodes(Text& out, std::string_view text) {
+  const size_t end = text.size() < kColourTitleLimit ? text.size() : kColourTitleLimit;
   for (size_t i = 0; i < end; ++i) {
     if (text[i] == kColourCode) {
       ++i;  // the code's partner goes with it (none when the code is last)
@@ -146,5 +151,4 @@ Text StripColourCodes(const Text& text) {
     }
     out += text[i];
   }
-  return out;
 }

@@ -31,3 +31,5 @@ int32_t ParseNumber(const Text& text);
 // Removes the host's colour codes (byte 3 and the byte after it) from the
 // first 39 characters.
 Text StripColourCodes(const Text& text);
+// Appends what StripColourCodes gives for `text`.
+void AppendWithoutColourCodes(Text& out, std::string_view text);
