@@ -125,6 +125,18 @@ class TextFormat : public ReportFormat {
     out_.Commit(PutTextFileRow(p, file, files_layout_, &description_, &marked_));
   }
 
+  void EntryRecords(const AreaRef& area, const uint8_t* first, size_t count) override {
+    if (glyphs_ != nullptr) {
+      ReportFormat::EntryRecords(area, first, count);
+      return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+      const FileFields file = RecordFields(first + i * kDirEntryBytes);
+      char* p = out_.Reserve(record_row_room_);
+      out_.Commit(PutTextFileRow(p, file, files_layout_, &description_, &marked_));
+    }
+  }
+
   void Entry(const AreaRef&, const FileRow& file) override {
     const size_t uploader_width = usable_ == 0 || usable_ >= 90 ? kWideUploaderWidth : kUploaderWidth;
     const size_t column = kFilesFixed + uploader_width + 2;

@@ -1,5 +1,7 @@
 #include "xferstat/report_events.h"
 
+#include "host/dir_entry.h"
+
 const char* AreaStatusName(AreaStatus status) {
   switch (status) {
     case AreaStatus::Ok: return "ok";
@@ -18,6 +20,20 @@ const char* ViewName(View view) {
     case View::Dupes: return "dupes";
   }
   return "files";
+}
+
+FileFields RecordFields(const uint8_t* record) {
+  FileFields fields;
+  fields.name = FieldView(record, kFileNameOffset, kFileNameRoom);
+  fields.description = FieldView(record, kDescriptionOffset, kDescriptionRoom);
+  fields.bytes = (record[kBlocksOffset] | record[kBlocksOffset + 1] << 8) * kBlockBytes;
+  fields.uploader = FieldView(record, kUploaderOffset, kUploaderRoom);
+  fields.record_end = reinterpret_cast<const char*>(record + kDirEntryBytes);
+  return fields;
+}
+
+void ReportFormat::EntryRecords(const AreaRef& area, const uint8_t* first, size_t count) {
+  for (size_t i = 0; i < count; ++i) EntryFields(area, RecordFields(first + i * kDirEntryBytes));
 }
 
 void ReportFormat::EntryFields(const AreaRef& area, const FileFields& fields) {

@@ -51,6 +51,8 @@ struct FileFields {
   std::string_view uploader;
   const char* record_end = nullptr;
 };
+// The fields of the listing record (kDirEntryBytes) at `record`.
+FileFields RecordFields(const uint8_t* record);
 
 struct AreaTotals {
   int64_t files = 0;
@@ -123,6 +125,10 @@ class ReportFormat {
   // straight from the record there, or leaves it to this default, which
   // copies the fields into a FileRow for Entry.
   virtual void EntryFields(const AreaRef& area, const FileFields& fields);
+  // A run of them as a read holds them, `count` records one after
+  // another from `first`: by default each as EntryFields, with no call per
+  // entry for a format that writes them all in one loop.
+  virtual void EntryRecords(const AreaRef& area, const uint8_t* first, size_t count);
   virtual void Entry(const AreaRef&, const FileRow&) {}
   // `status` is ok, missing or unreadable; `totals` are the area's.
   virtual void AreaEnded(const AreaRef&, AreaStatus, const AreaTotals&) {}

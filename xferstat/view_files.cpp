@@ -3,16 +3,6 @@
 #include "host/dir_entry.h"
 #include "xferstat/views.h"
 
-FileFields InPlaceFields(const EntryRecord& entry) {
-  FileFields fields;
-  fields.name = FieldView(entry.bytes, kFileNameOffset, kFileNameRoom);
-  fields.description = FieldView(entry.bytes, kDescriptionOffset, kDescriptionRoom);
-  fields.bytes = EntryBytes(entry);
-  fields.uploader = FieldView(entry.bytes, kUploaderOffset, kUploaderRoom);
-  fields.record_end = reinterpret_cast<const char*>(entry.bytes + kDirEntryBytes);
-  return fields;
-}
-
 namespace {
 
 class FilesView : public ViewObserver {
@@ -29,8 +19,13 @@ class FilesView : public ViewObserver {
     Write(area, entry);
   }
   void Entries(const AreaRef& area, const uint8_t* first, size_t count) override {
-    if (count > 0) Show(area);
-    for (size_t i = 0; i < count; ++i) Write(area, EntryRecord{first + i * kDirEntryBytes});
+    if (count == 0) return;
+    Show(area);
+    for (size_t i = 0; i < count; ++i) {
+      totals_.files += 1;
+      totals_.bytes += EntryBytes(EntryRecord{first + i * kDirEntryBytes});
+    }
+    format_.EntryRecords(area, first, count);
   }
 
   void AreaEnded(const AreaRef& area, AreaStatus status, int64_t, int) override {

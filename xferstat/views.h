@@ -42,7 +42,7 @@ std::unique_ptr<ViewObserver> MakeAreasView(ReportFormat& format);
 std::unique_ptr<ViewObserver> MakeDupesView(ReportFormat& format);
 
 // A selected entry's fields, in place in its record.
-FileFields InPlaceFields(const EntryRecord& entry);
+inline FileFields InPlaceFields(const EntryRecord& entry) { return RecordFields(entry.bytes); }
 // Its size: blocks x 128.
 inline int64_t EntryBytes(const EntryRecord& entry) {
   return (entry.bytes[kBlocksOffset] | entry.bytes[kBlocksOffset + 1] << 8) * kBlockBytes;
