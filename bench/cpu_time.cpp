@@ -1,7 +1,8 @@
 // cpu_time OUT_FILE COMMAND [ARGS...]: runs the command and writes its
 // whole-process processor time (user + system of it and its children, in
-// seconds, to the microsecond) and its peak resident memory in KiB to
-// OUT_FILE. Exits with the command's exit code.
+// seconds, to the microsecond), its peak resident memory in KiB, and the
+// user and the system time apart, to OUT_FILE. Exits with the command's
+// exit code.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,11 +25,11 @@ int main(int argc, char** argv) {
   if (waitpid(pid, &status, 0) < 0) return 125;
   rusage usage{};
   getrusage(RUSAGE_CHILDREN, &usage);
-  double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  const double user = static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) / 1e6;
+  const double sys = static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
   FILE* out = std::fopen(argv[1], "w");
   if (out == nullptr) return 125;
-  std::fprintf(out, "%.6f %ld\n", cpu, usage.ru_maxrss);
+  std::fprintf(out, "%.6f %ld %.6f %.6f\n", user + sys, usage.ru_maxrss, user, sys);
   std::fclose(out);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

@@ -19,7 +19,7 @@ rounds=5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# run NAME BBS COMMAND...: one timed run, "cpu_seconds peak_kib" appended to $work/NAME.
+# run NAME BBS COMMAND...: one timed run, "cpu_seconds peak_kib user sys" appended to $work/NAME.
 run() {
   local name=$1 bbs=$2; shift 2
   (cd "$work" && XFERBY_DRIVE_C="$bbs/c" XFERBY_NO_DELAY=1 \
@@ -43,12 +43,15 @@ for _ in $(seq $rounds); do
   run top_small "$small" "$build/xferstat" -q --top 10 'C:\BBS'
   run jsonl_small "$small" "$build/xferstat" -q --format jsonl 'C:\BBS'
   run ansi_small "$small" "$build/xferstat" -q --user 'SAM SPADE' --format ansi 'C:\BBS'
-  # The whole site, each form into a directory of its own, so that from the
-  # second round on each run replaces the site of the one before, as a
-  # nightly rebuild does (every file compared with the old one's).
+  # The whole site, each form into a directory of its own: a first build
+  # into an empty one, then a rebuild over it that changes nothing, as a
+  # nightly rebuild of a quiet board does (every file compared with the old
+  # one's, the old tree removed).
   run site_data "$large" sh -c '"$0" -q -f csv -o "$1/files.csv" "C:\BBS" && "$0" -q -f jsonl -o "$1/files.jsonl" "C:\BBS"' \
     "$build/xferstat" "$work"
   for form in html gemini gopher; do
+    rm -rf "$work/site-$form"
+    run "site_${form}_first" "$large" "$build/xferstat" -q --site "$work/site-$form" --site-format "$form" 'C:\BBS'
     run "site_$form" "$large" "$build/xferstat" -q --site "$work/site-$form" --site-format "$form" 'C:\BBS'
   done
 done
@@ -83,9 +86,20 @@ line "xferstat --user 'SAM SPADE' -f ansi" ansi xferby "$cpu_xferby" 1.2
 # files alone, csv and jsonl as -o writes them, against the floor.
 printf '  %-38s %6.3f s  %sx floor\n' "the site's csv and jsonl alone (-o)" "$(median site_data 1)" \
   "$(awk -v a="$(median site_data 1)" -v b="$cpu_floor" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
-line "xferstat --site (html)" site_html floor "$cpu_floor" 8
-line "xferstat --site --site-format gemini" site_gemini floor "$cpu_floor" 8
-line "xferstat --site --site-format gopher" site_gopher floor "$cpu_floor" 8
+for form in html gemini gopher; do
+  line "xferstat --site ($form), first build" "site_${form}_first" floor "$cpu_floor" 8
+  line "xferstat --site ($form), unchanged rebuild" "site_$form" floor "$cpu_floor" 8
+done
+# Where the site's time goes: the program's and the kernel's (writing,
+# comparing with the old tree, removing it), medians of each.
+echo
+echo "The site's processor time, user and system apart (median of $rounds)"
+for form in html gemini gopher; do
+  for kind in first rebuild; do
+    name="site_$form"; [ "$kind" = first ] && name="site_${form}_first"
+    printf '  %-6s %-8s user %6.3f s  system %6.3f s\n' "$form" "$kind" "$(median "$name" 3)" "$(median "$name" 4)"
+  done
+done
 
 echo
 echo "The site on the large BBS (median of $rounds): peak memory and its largest page"
