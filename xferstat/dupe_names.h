@@ -1,12 +1,13 @@
 #pragma once
 // The entries dupes has met, in the order met, each a small record: the
 // upper-cased name inline (a DOS name is at most 12 bytes), its uploader
-// and its size. Beside them each entry's hash and index go to one of 1,024
-// lists, chosen by the hash's top bits. The names met more than once are
-// found at the end, one list at a time, through a table small enough to
-// stay in the processor's cache, so that no entry of the walk waits for
-// memory at random and no table is rebuilt as it grows. About 29 bytes an
-// entry.
+// and its size. Beside them each entry's hash and index go to one of 64
+// lists, chosen by the hash's top bits: few enough that the end of every
+// list stays in the processor's nearest cache while the walk adds to them.
+// The names met more than once are found at the end, one list at a time,
+// through a filter and a table of the list's own, so that no entry of the
+// walk waits for memory at random and no table is rebuilt as it grows.
+// About 28 bytes an entry.
 
 #include <array>
 #include <cstdint>
@@ -94,7 +95,7 @@ class DupeEntries {
     uint32_t hash;  // the hash's low bits
     uint32_t entry;
   };
-  static constexpr int kListBits = 10;
+  static constexpr int kListBits = 6;
   static constexpr size_t kChunkHashes = 63;
   struct Chunk {  // a part of a list, full but for the list's last
     uint32_t next;  // the next chunk's index + 1, 0 for none
