@@ -80,7 +80,8 @@ class TextFormat : public ReportFormat {
         c_(context.colour ? kColours : kPlain),
         glyphs_(context.terminal_glyphs),
         usable_(context.width > 0 ? static_cast<size_t>(context.width) - 1 : 0),
-        files_layout_{usable_, c_.name, c_.number, c_.reset} {}
+        files_layout_{usable_, c_.name, c_.number, c_.reset},
+        plain_rows_(PlainTextRowsFor(files_layout_)) {}
 
   void Begin(const Query& query) override {
     view_ = query.view;
@@ -131,9 +132,11 @@ class TextFormat : public ReportFormat {
       return;
     }
     for (size_t i = 0; i < count; ++i) {
-      const FileFields file = RecordFields(first + i * kDirEntryBytes);
+      const uint8_t* record = first + i * kDirEntryBytes;
       char* p = out_.Reserve(record_row_room_);
-      out_.Commit(PutTextFileRow(p, file, files_layout_, &description_, &marked_));
+      char* end = plain_rows_.usable ? PutPlainTextRecordRow(p, record, plain_rows_) : nullptr;
+      if (end == nullptr) end = PutTextFileRow(p, RecordFields(record), files_layout_, &description_, &marked_);
+      out_.Commit(end);
     }
   }
 
@@ -346,6 +349,7 @@ class TextFormat : public ReportFormat {
   const GlyphEncoding* glyphs_;
   size_t usable_;            // columns a line may fill; 0: no limit
   TextFilesLayout files_layout_;
+  PlainTextRows plain_rows_;
   size_t record_row_room_ = TextFileRowRoom(LongestRecordFields(), files_layout_);
   size_t title_width_ = kWholeTitle;  // areas
   bool marked_ = false;      // a trailing blank was shown

@@ -13,6 +13,7 @@
 #include "xferstat/decimal_digits.h"
 #include "xferstat/host_escape.h"
 #include "xferstat/host_text.h"
+#include "host/dir_entry.h"
 
 namespace {
 
@@ -187,4 +188,149 @@ char* PutTextFileRow(char* p, const FileFields& file, const TextFilesLayout& lay
     *p++ = '\n';
   }
   return p;
+}
+
+PlainTextRows PlainTextRowsFor(const TextFilesLayout& layout) {
+  PlainTextRows rows;
+  const size_t usable = layout.usable;
+  rows.uploader_width = usable == 0 || usable >= 90 ? kTextWideUploaderWidth : kTextUploaderWidth;
+  rows.column = kTextFilesFixed + rows.uploader_width + 2;
+  rows.one_line = usable == 0;
+  rows.width = usable == 0 ? kCleanedLimit : usable - std::min(usable, rows.column);
+  const bool plain = layout.name_colour.empty() && layout.number_colour.empty() && layout.reset.empty();
+  // The uploader must fit beside the others uncut, and the description
+  // beside them: then every line is laid out the same way.
+  rows.usable = plain && (usable == 0 || (usable >= rows.column + kTextLeastDescription &&
+                                          usable > kTextFilesFixed + rows.uploader_width));
+  return rows;
+}
+
+char* PutPlainTextRecordRow(char* p, const uint8_t* record, const PlainTextRows& rows) {
+#if defined(__SSE2__)
+  static_assert(kFileNameOffset == 0 && kDescriptionOffset == 13 && kUploaderOffset == 97 && kDirEntryBytes == 147,
+                "the blocks read below lie within the record");
+  static_assert(kTextWideUploaderWidth <= 32 && kTextNameWidth + 2 <= 16 && kCleanedLimit <= 80);
+  // Copied, as the stores through `p` might otherwise change them.
+  const size_t column = rows.column, width = rows.width, uploader_width = rows.uploader_width;
+  const bool one_line = rows.one_line;
+  // kFirstBytes + 16 - n: a block whose first n bytes are all ones.
+  alignas(16) static constexpr unsigned char kFirstBytes[32] = {
+      0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+  const auto load = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
+  const auto store = [](void* at, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(at), v); };
+  const auto first_bytes = [&](size_t n) { return load(kFirstBytes + 16 - n); };
+  const __m128i blanks = _mm_set1_epi8(' ');
+  const auto padded = [&](__m128i v, __m128i keep) { return _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, blanks)); };
+  const auto bits = [](__m128i v) { return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))); };
+  // Not 0x20-0x7E: one added, they are the bytes below 0x21 as signed.
+  const auto odd_bits = [&](__m128i v) {
+    return bits(_mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(1)), _mm_set1_epi8(0x21)));
+  };
+  const auto blank_bits = [&](__m128i v) { return bits(_mm_cmpeq_epi8(v, blanks)); };
+
+  const char* in = reinterpret_cast<const char*>(record);
+  const size_t name_size = FieldLength(record, kFileNameOffset, kFileNameRoom);
+  const size_t uploader_size = FieldLength(record, kUploaderOffset, kUploaderRoom);
+  if (uploader_size > uploader_width) return nullptr;
+  const __m128i name = load(in + kFileNameOffset + 1);
+  const __m128i uploader_low = load(in + kUploaderOffset + 1), uploader_high = load(in + kUploaderOffset + 17);
+  // Every name byte plain, every uploader byte plain and its last no blank
+  // (a blank that ends it is shown as a symbol).
+  const uint64_t fields_odd = (odd_bits(name) & ((1u << name_size) - 1)) |
+                              ((odd_bits(uploader_low) | odd_bits(uploader_high) << 16) &
+                               (uploader_size == 0 ? 0 : ~0u >> (32 - uploader_size)))
+                                  << 16;
+  if (fields_odd != 0 || in[kUploaderOffset + uploader_size] == ' ') return nullptr;  // size 0: the length byte
+
+  // The description's first kCleanedLimit bytes: bits of its blanks and of
+  // the bytes that are not plain.
+  const char* field = in + kDescriptionOffset + 1;
+  const size_t end = std::min(FieldLength(record, kDescriptionOffset, kDescriptionRoom), kCleanedLimit);
+  const __m128i d0 = load(field), d1 = load(field + 16), d2 = load(field + 32), d3 = load(field + 48),
+                d4 = load(field + 64);
+  const uint64_t low_room = end >= 64 ? ~0ull : (1ull << end) - 1;
+  const uint64_t high_room = end > 64 ? (1ull << (end - 64)) - 1 : 0;
+  const uint64_t low =
+      (blank_bits(d0) | blank_bits(d1) << 16 | blank_bits(d2) << 32 | blank_bits(d3) << 48) & low_room;
+  const uint64_t high = blank_bits(d4) & high_room;
+  const uint64_t shown_low = ~low & low_room, shown_high = ~high & high_room;
+  if ((shown_low | shown_high) == 0) return nullptr;  // no description: the line ends otherwise
+  const size_t first = shown_low != 0 ? static_cast<size_t>(std::countr_zero(shown_low))
+                                      : 64 + static_cast<size_t>(std::countr_zero(shown_high));
+  const size_t last = shown_high != 0 ? 128 - static_cast<size_t>(std::countl_zero(shown_high))
+                                      : 64 - static_cast<size_t>(std::countl_zero(shown_low));
+  const size_t size = last - first;
+  __extension__ typedef unsigned __int128 Bits;
+  const Bits odd = Bits{odd_bits(d4)} << 64 | (odd_bits(d0) | odd_bits(d1) << 16 | odd_bits(d2) << 32 | odd_bits(d3) << 48);
+  const Bits blank_at = (Bits{high} << 64 | low) >> first;  // from the first shown byte
+  const Bits inside = (Bits{1} << size) - 1;
+  if ((((blank_at & blank_at >> 1) | odd >> first) & inside) != 0) return nullptr;  // a doubled blank, or a byte to convert
+
+  // The field in a block of its own, so that every line is copied in three
+  // whole blocks however far into the text it starts.
+  alignas(16) char copy[80 + 48 + 16];
+  store(copy, d0);
+  store(copy + 16, d1);
+  store(copy + 32, d2);
+  store(copy + 48, d3);
+  store(copy + 64, d4);
+  store(copy + 80, blanks);
+  store(copy + 96, blanks);
+  store(copy + 112, blanks);
+  store(copy + 128, blanks);
+  const char* text = copy + first;
+
+  // "  NAME  SIZE  UPLOADER  ": each column padded with blanks in one
+  // block, each block written over the padding of the one before.
+  std::memcpy(p, "  ", 2);
+  store(p + 2, padded(name, first_bytes(name_size)));
+  const int64_t bytes = (record[kBlocksOffset] | record[kBlocksOffset + 1] << 8) * kBlockBytes;
+  PutDecimalRight(p + 2 + kTextNameWidth + 2, bytes, kTextSizeWidth);
+  char* const key = p + kTextFilesFixed;
+  std::memcpy(key - 2, "  ", 2);
+  store(key, padded(uploader_low, first_bytes(std::min<size_t>(uploader_size, 16))));
+  store(key + 16, padded(uploader_high, first_bytes(uploader_size > 16 ? uploader_size - 16 : 0)));
+
+  // The description from `column`, wrapped at its last blank within
+  // width + 1 columns (cut at the width where there is none); the blank
+  // at a break is dropped, and no two blanks follow each other.
+  const auto put_text = [&](char* out, size_t from, size_t count) {
+    store(out, load(text + from));
+    store(out + 16, load(text + from + 16));
+    store(out + 32, load(text + from + 32));
+    for (size_t i = 48; i < count; i += 16) store(out + i, load(text + from + i));
+    return out + count;
+  };
+  char* out = p + column;
+  size_t from = 0;
+  if (!one_line) {
+    while (size - from > width) {
+      const Bits window = (blank_at >> from) & ((Bits{1} << (width + 1)) - 1);
+      size_t count = width, next = from + width;
+      if (window != 0) {
+        const uint64_t window_high = static_cast<uint64_t>(window >> 64);
+        count = window_high != 0 ? 127 - static_cast<size_t>(std::countl_zero(window_high))
+                                 : 63 - static_cast<size_t>(std::countl_zero(static_cast<uint64_t>(window)));
+        next = from + count + 1;
+      }  // else no blank follows the cut either: the window holds the place after it
+      out = put_text(out, from, count);
+      *out++ = '\n';
+      static_assert(kTextFilesFixed + kTextWideUploaderWidth + 2 <= 64);
+      store(out, blanks);
+      store(out + 16, blanks);
+      store(out + 32, blanks);
+      store(out + 48, blanks);
+      out += column;
+      from = next;
+    }
+  }
+  out = put_text(out, from, size - from);
+  *out++ = '\n';
+  return out;
+#else
+  (void)p;
+  (void)record;
+  (void)rows;
+  return nullptr;
+#endif
 }

@@ -6,6 +6,7 @@
 // per column or a vector of lines.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "text/text_helpers.h"
@@ -37,3 +38,21 @@ size_t TextFileRowRoom(const FileFields& file, const TextFilesLayout& layout);
 // description whose inner blanks are made single is cleaned into
 // `*storage`.
 char* PutTextFileRow(char* p, const FileFields& file, const TextFilesLayout& layout, Text* storage, bool* marked);
+
+// The common line written with a few block copies and no per-column
+// branches: no colour, an uploader that fits its column without trailing
+// blanks, a description with no doubled blank, and every shown byte plain
+// printable ASCII. Chosen once per run by PlainTextRows.
+struct PlainTextRows {
+  bool usable = false;    // whether the layout allows these lines at all
+  bool one_line = false;  // no width: the description follows on the line
+  size_t uploader_width = 0;
+  size_t column = 0;  // where the description starts
+  size_t width = 0;   // its columns
+};
+PlainTextRows PlainTextRowsFor(const TextFilesLayout& layout);
+// Writes the line of the kDirEntryBytes record at `record` at `p` (which
+// has TextFileRowRoom for the record's fields) and returns its end, or
+// returns nullptr, writing nothing that counts, when the record is not of
+// the common kind.
+char* PutPlainTextRecordRow(char* p, const uint8_t* record, const PlainTextRows& rows);

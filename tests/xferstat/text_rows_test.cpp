@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,68 @@ TEST(TextRows, LinesFromTheRecordAreTheLinesOfTheCopiedFields) {
         const std::string built = Written(width, colour, [&](ReportFormat& f) { f.Entry(area, row); });
         EXPECT_EQ(fast, built) << "entry " << i << ", width " << width << (colour ? ", colour" : "");
       }
+    }
+  }
+}
+
+// Entries of the common kind and at its edges: words of every length
+// single-spaced, fields at their columns' widths and one past, a blank
+// or a byte to convert at the last place of a field, bytes past a field's
+// length that are blanks or letters, length bytes past the room.
+std::vector<EntryFixture> CommonEntries() {
+  std::vector<EntryFixture> entries = {
+      {"TWELVECHARS1", "x", 65535, std::string(20, 'U')},
+      {"A", "one two", 1, std::string(24, 'W')},
+      {"B", "one two", 1, std::string(21, 'W')},
+      {"C", "one two", 1, std::string(25, 'W')},
+      {"D", "last byte \x7f\x7f", 2, "Sam Spade"},
+      {"E", "high byte at the end \xe9", 2, "Sam Spade"},
+      {"F", "words", 2, "Sam \x01Spade"},
+      {"G", "words", 2, "Sam Spade\x7f"},
+      {"H", "words", 2, "Sam  Spade"},
+      {"I\x1f", "words", 2, "Sam Spade"},
+      {"J", " x", 3, "Sam Spade", ' '},
+      {"K", "x ", 3, "Sam Spade", 'y'},
+      {"L", std::string(78, 'a') + "  ", 4, "u", 'q'},
+      {"M", std::string(77, 'a') + "  b", 4, "u", 'q'},
+      {"N", std::string(64, 'a') + " " + std::string(13, 'b') + "\x01", 4, "u"},
+      {"O", "text", 5, "Name", 'z', 200, 200, 200},
+      {"P", "a b", 6, "", 'z'},
+      {"Q", "two  blanks   and three, then more words to wrap  at  last", 7, "Sam Spade"},
+  };
+  // Words of 1 to 14 letters single-spaced, cut anywhere up to the room.
+  std::mt19937 random(24);
+  for (int i = 0; i < 300; ++i) {
+    std::string text;
+    while (text.size() < 90) {
+      text.append(1 + random() % 14, static_cast<char>('a' + random() % 26));
+      text += ' ';
+    }
+    text.resize(1 + random() % kDescriptionRoom);
+    entries.push_back({"W" + std::to_string(i) + ".ZIP", text, static_cast<uint16_t>(random()),
+                       std::string(1 + random() % 24, 'n'), static_cast<uint8_t>(i % 2 ? ' ' : 'f')});
+  }
+  return entries;
+}
+
+// A run of records handed over at once must come out as each entry's
+// line built from its copied fields, in order.
+TEST(TextRows, ARunOfRecordsIsTheLinesOfItsEntries) {
+  const AreaRef area{1, 2, "Area", "C:\\A.DIR"};
+  std::vector<EntryFixture> entries = CommonEntries();
+  for (const EntryFixture& hostile : Entries()) entries.push_back(hostile);
+  const std::string records = ListingBytes(entries);
+  const auto* first = reinterpret_cast<const uint8_t*>(records.data());
+  for (int width : {0, 20, 60, 63, 64, 65, 80, 89, 90, 91, 94, 95, 100, 112, 113, 120, 200, 1000}) {
+    for (bool colour : {false, true}) {
+      const std::string fast = Written(width, colour, [&](ReportFormat& f) { f.EntryRecords(area, first, entries.size()); });
+      const std::string built = Written(width, colour, [&](ReportFormat& f) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+          const FileFields fields = InPlaceFields(EntryRecord{first + i * kDirEntryBytes});
+          f.Entry(area, FileRow{Text(fields.name), Text(fields.description), fields.bytes, Text(fields.uploader)});
+        }
+      });
+      ASSERT_EQ(fast, built) << "width " << width << (colour ? ", colour" : "");
     }
   }
 }
