@@ -131,13 +131,7 @@ class TextFormat : public ReportFormat {
       ReportFormat::EntryRecords(area, first, count);
       return;
     }
-    for (size_t i = 0; i < count; ++i) {
-      const uint8_t* record = first + i * kDirEntryBytes;
-      char* p = out_.Reserve(record_row_room_);
-      char* end = plain_rows_.usable ? PutPlainTextRecordRow(p, record, plain_rows_) : nullptr;
-      if (end == nullptr) end = PutTextFileRow(p, RecordFields(record), files_layout_, &description_, &marked_);
-      out_.Commit(end);
-    }
+    PutTextRecordRows(out_, first, count, record_row_room_, files_layout_, plain_rows_, &description_, &marked_);
   }
 
   void Entry(const AreaRef&, const FileRow& file) override {

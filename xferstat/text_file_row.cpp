@@ -205,7 +205,28 @@ PlainTextRows PlainTextRowsFor(const TextFilesLayout& layout) {
   return rows;
 }
 
-char* PutPlainTextRecordRow(char* p, const uint8_t* record, const PlainTextRows& rows) {
+namespace {
+
+// The size column from tables: the four digits of every number below
+// 10,000, and the three places of every number below 1,000 with blanks
+// before its first digit (all blanks for 0).
+struct SizeDigits {
+  char four[10000][4];
+  char three[1000][4];
+};
+constexpr SizeDigits MakeSizeDigits() {
+  SizeDigits t{};
+  for (int n = 0; n < 10000; ++n)
+    for (int i = 0, v = n; i < 4; ++i, v /= 10) t.four[n][3 - i] = static_cast<char>('0' + v % 10);
+  for (int n = 0; n < 1000; ++n)
+    for (int i = 0, v = n; i < 4; ++i, v /= 10) t.three[n][2 - i < 0 ? 3 : 2 - i] = v == 0 ? ' ' : static_cast<char>('0' + v % 10);
+  return t;
+}
+constexpr SizeDigits kSizeDigits = MakeSizeDigits();
+
+// The line of the record at `record` when it is of the common kind (see
+// PlainTextRows), else nullptr with nothing written that counts.
+inline char* PutPlainTextRecordRow(char* p, const uint8_t* record, const PlainTextRows& rows) {
 #if defined(__SSE2__)
   static_assert(kFileNameOffset == 0 && kDescriptionOffset == 13 && kUploaderOffset == 97 && kDirEntryBytes == 147,
                 "the blocks read below lie within the record");
@@ -223,9 +244,8 @@ char* PutPlainTextRecordRow(char* p, const uint8_t* record, const PlainTextRows&
   const auto padded = [&](__m128i v, __m128i keep) { return _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, blanks)); };
   const auto bits = [](__m128i v) { return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))); };
   // Not 0x20-0x7E: one added, they are the bytes below 0x21 as signed.
-  const auto odd_bits = [&](__m128i v) {
-    return bits(_mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(1)), _mm_set1_epi8(0x21)));
-  };
+  const auto odd_bytes = [](__m128i v) { return _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(1)), _mm_set1_epi8(0x21)); };
+  const auto odd_bits = [&](__m128i v) { return bits(odd_bytes(v)); };
   const auto blank_bits = [&](__m128i v) { return bits(_mm_cmpeq_epi8(v, blanks)); };
 
   const char* in = reinterpret_cast<const char*>(record);
@@ -255,16 +275,25 @@ char* PutPlainTextRecordRow(char* p, const uint8_t* record, const PlainTextRows&
   const uint64_t high = blank_bits(d4) & high_room;
   const uint64_t shown_low = ~low & low_room, shown_high = ~high & high_room;
   if ((shown_low | shown_high) == 0) return nullptr;  // no description: the line ends otherwise
+  // A byte to convert among the first `end` (the blanks around the text
+  // are plain): the places below `end` of each block, as signed bytes.
+  const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i room = _mm_set1_epi8(static_cast<char>(end));
+  const auto odd_in = [&](__m128i v, int block) {
+    return _mm_and_si128(odd_bytes(v), _mm_cmplt_epi8(_mm_add_epi8(places, _mm_set1_epi8(static_cast<char>(16 * block))), room));
+  };
+  if (bits(_mm_or_si128(_mm_or_si128(_mm_or_si128(odd_in(d0, 0), odd_in(d1, 1)), _mm_or_si128(odd_in(d2, 2), odd_in(d3, 3))),
+                        odd_in(d4, 4))) != 0)
+    return nullptr;
   const size_t first = shown_low != 0 ? static_cast<size_t>(std::countr_zero(shown_low))
                                       : 64 + static_cast<size_t>(std::countr_zero(shown_high));
   const size_t last = shown_high != 0 ? 128 - static_cast<size_t>(std::countl_zero(shown_high))
                                       : 64 - static_cast<size_t>(std::countl_zero(shown_low));
   const size_t size = last - first;
   __extension__ typedef unsigned __int128 Bits;
-  const Bits odd = Bits{odd_bits(d4)} << 64 | (odd_bits(d0) | odd_bits(d1) << 16 | odd_bits(d2) << 32 | odd_bits(d3) << 48);
   const Bits blank_at = (Bits{high} << 64 | low) >> first;  // from the first shown byte
   const Bits inside = (Bits{1} << size) - 1;
-  if ((((blank_at & blank_at >> 1) | odd >> first) & inside) != 0) return nullptr;  // a doubled blank, or a byte to convert
+  if ((blank_at & blank_at >> 1 & inside) != 0) return nullptr;  // a doubled blank: cleaned otherwise
 
   // The field in a block of its own, so that every line is copied in three
   // whole blocks however far into the text it starts.
@@ -285,7 +314,14 @@ char* PutPlainTextRecordRow(char* p, const uint8_t* record, const PlainTextRows&
   std::memcpy(p, "  ", 2);
   store(p + 2, padded(name, first_bytes(name_size)));
   const int64_t bytes = (record[kBlocksOffset] | record[kBlocksOffset + 1] << 8) * kBlockBytes;
-  PutDecimalRight(p + 2 + kTextNameWidth + 2, bytes, kTextSizeWidth);
+  static_assert(kTextSizeWidth == 7);
+  char* const size_at = p + 2 + kTextNameWidth + 2;
+  if (bytes >= 10000 && bytes < 10000000) {
+    std::memcpy(size_at, kSizeDigits.three[bytes / 10000], 4);
+    std::memcpy(size_at + 3, kSizeDigits.four[bytes % 10000], 4);
+  } else {
+    PutDecimalRight(size_at, bytes, kTextSizeWidth);
+  }
   char* const key = p + kTextFilesFixed;
   std::memcpy(key - 2, "  ", 2);
   store(key, padded(uploader_low, first_bytes(std::min<size_t>(uploader_size, 16))));
@@ -333,4 +369,17 @@ char* PutPlainTextRecordRow(char* p, const uint8_t* record, const PlainTextRows&
   (void)rows;
   return nullptr;
 #endif
+}
+
+}  // namespace
+
+void PutTextRecordRows(OutputStream& out, const uint8_t* first, size_t count, size_t room, const TextFilesLayout& layout,
+                       const PlainTextRows& rows, Text* storage, bool* marked) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* record = first + i * kDirEntryBytes;
+    char* p = out.Reserve(room);
+    char* end = rows.usable ? PutPlainTextRecordRow(p, record, rows) : nullptr;
+    if (end == nullptr) end = PutTextFileRow(p, RecordFields(record), layout, storage, marked);
+    out.Commit(end);
+  }
 }

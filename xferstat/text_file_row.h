@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "text/text_helpers.h"
+#include "xferstat/output_stream.h"
 #include "xferstat/report_events.h"
 
 // Column widths of the files view.
@@ -42,7 +43,7 @@ char* PutTextFileRow(char* p, const FileFields& file, const TextFilesLayout& lay
 // The common line written with a few block copies and no per-column
 // branches: no colour, an uploader that fits its column without trailing
 // blanks, a description with no doubled blank, and every shown byte plain
-// printable ASCII. Chosen once per run by PlainTextRows.
+// printable ASCII. Chosen once per run by PlainTextRowsFor.
 struct PlainTextRows {
   bool usable = false;    // whether the layout allows these lines at all
   bool one_line = false;  // no width: the description follows on the line
@@ -51,8 +52,9 @@ struct PlainTextRows {
   size_t width = 0;   // its columns
 };
 PlainTextRows PlainTextRowsFor(const TextFilesLayout& layout);
-// Writes the line of the kDirEntryBytes record at `record` at `p` (which
-// has TextFileRowRoom for the record's fields) and returns its end, or
-// returns nullptr, writing nothing that counts, when the record is not of
-// the common kind.
-char* PutPlainTextRecordRow(char* p, const uint8_t* record, const PlainTextRows& rows);
+// Writes the lines of the `count` kDirEntryBytes records from `first`
+// into `out`, each in `room` (TextFileRowRoom for a record's longest
+// fields): the common ones as PlainTextRows allows, the others by
+// PutTextFileRow.
+void PutTextRecordRows(OutputStream& out, const uint8_t* first, size_t count, size_t room, const TextFilesLayout& layout,
+                       const PlainTextRows& rows, Text* storage, bool* marked);

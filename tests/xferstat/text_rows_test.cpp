@@ -90,6 +90,10 @@ std::vector<EntryFixture> CommonEntries() {
       {"N", std::string(64, 'a') + " " + std::string(13, 'b') + "\x01", 4, "u"},
       {"O", "text", 5, "Name", 'z', 200, 200, 200},
       {"P", "a b", 6, "", 'z'},
+      {"R", std::string(70, 'r') + "\x80 zz", 78, "u"},
+      {"S", "sizes either side of 10,000 bytes and of 1,000,000", 79, "u"},
+      {"T", "sizes either side of 10,000 bytes and of 1,000,000", 7812, "u"},
+      {"U", "sizes either side of 10,000 bytes and of 1,000,000", 7813, "u"},
       {"Q", "two  blanks   and three, then more words to wrap  at  last", 7, "Sam Spade"},
   };
   // Words of 1 to 14 letters single-spaced, cut anywhere up to the room.
