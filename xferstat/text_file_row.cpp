@@ -207,17 +207,19 @@ PlainTextRows PlainTextRowsFor(const TextFilesLayout& layout) {
 
 namespace {
 
-// The size column from tables: the four digits of every number below
-// 10,000, and the three places of every number below 1,000 with blanks
-// before its first digit (all blanks for 0).
+// The size column from tables small enough to stay near: the two digits
+// of every number below 100, and the three places of every number below
+// 1,000 with blanks before its first digit (all blanks for 0).
 struct SizeDigits {
-  char four[10000][4];
+  char two[100][2];
   char three[1000][4];
 };
 constexpr SizeDigits MakeSizeDigits() {
   SizeDigits t{};
-  for (int n = 0; n < 10000; ++n)
-    for (int i = 0, v = n; i < 4; ++i, v /= 10) t.four[n][3 - i] = static_cast<char>('0' + v % 10);
+  for (int n = 0; n < 100; ++n) {
+    t.two[n][0] = static_cast<char>('0' + n / 10);
+    t.two[n][1] = static_cast<char>('0' + n % 10);
+  }
   for (int n = 0; n < 1000; ++n)
     for (int i = 0, v = n; i < 4; ++i, v /= 10) t.three[n][2 - i < 0 ? 3 : 2 - i] = v == 0 ? ' ' : static_cast<char>('0' + v % 10);
   return t;
@@ -317,8 +319,10 @@ inline char* PutPlainTextRecordRow(char* p, const uint8_t* record, const PlainTe
   static_assert(kTextSizeWidth == 7);
   char* const size_at = p + 2 + kTextNameWidth + 2;
   if (bytes >= 10000 && bytes < 10000000) {
-    std::memcpy(size_at, kSizeDigits.three[bytes / 10000], 4);
-    std::memcpy(size_at + 3, kSizeDigits.four[bytes % 10000], 4);
+    const uint32_t value = static_cast<uint32_t>(bytes), low = value % 10000;
+    std::memcpy(size_at, kSizeDigits.three[value / 10000], 4);
+    std::memcpy(size_at + 3, kSizeDigits.two[low / 100], 2);
+    std::memcpy(size_at + 5, kSizeDigits.two[low % 100], 2);
   } else {
     PutDecimalRight(size_at, bytes, kTextSizeWidth);
   }
