@@ -100,6 +100,11 @@ clean:
 # entries, calls per area), on generated BBSes kept in build-bench (written
 # once; about 1.8 GB).
 BENCH_BUILD := build-bench
+# Processor-time figures are taken on one processor (the last, or
+# BENCH_CPU=N), as the goals are stated; the cold runs, whose read-ahead and
+# readers are threads, are not pinned.
+BENCH_CPU ?= $(shell echo $$(( $$(nproc) - 1 )))
+PIN       := $(shell command -v taskset >/dev/null 2>&1 && echo taskset -c $(BENCH_CPU))
 bench: DEPS := bench
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DXFERBY_BENCH=ON >/dev/null
@@ -111,11 +116,12 @@ bench: deps
 	@$(BENCH_BUILD)/tools/make_large_bbs $(BENCH_BUILD)/areas-20000 20000 50
 	@$(BENCH_BUILD)/tools/make_large_bbs $(BENCH_BUILD)/many-exact 30000 10
 	@$(BENCH_BUILD)/tools/make_large_bbs $(BENCH_BUILD)/many-lower 30000 10 lower
-	@$(BENCH_BUILD)/bench/xferby_bench --bbs=$(BENCH_BUILD)/large-bbs
+	@$(PIN) $(BENCH_BUILD)/bench/xferby_bench --bbs=$(BENCH_BUILD)/large-bbs
 	@bench/peak_memory.sh $(BENCH_BUILD)
 	@$(BENCH_BUILD)/bench/xferby_terminal_timing $(BENCH_BUILD)/xferby $(BENCH_BUILD)/large-bbs
-	@bench/xferstat_bench.sh $(BENCH_BUILD)
-	@$(BENCH_BUILD)/bench/xferby_scale_bench $(BENCH_BUILD)/xferby $(BENCH_BUILD)
+	@$(PIN) bench/xferstat_bench.sh $(BENCH_BUILD)
+	@$(PIN) $(BENCH_BUILD)/bench/xferby_scale_bench $(BENCH_BUILD)/xferby $(BENCH_BUILD) 7 13
+	@$(BENCH_BUILD)/bench/xferby_scale_bench $(BENCH_BUILD)/xferby $(BENCH_BUILD) 7 24
 
 # Every fuzz target under AddressSanitizer and UBSan, FUZZ_SECONDS each
 # (default 60). The corpus grows in build-fuzz/corpus/<target>, findings
