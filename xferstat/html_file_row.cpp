@@ -10,6 +10,7 @@
 #include "xferstat/host_text.h"
 #include "xferstat/html_escape.h"
 #include "xferstat/html_numbers.h"
+#include "xferstat/shown_name.h"
 
 namespace {
 
@@ -34,7 +35,6 @@ constexpr std::string_view kSizeStart = "</td><td class=\"num\" data-label=\"Siz
 constexpr std::string_view kUploaderStart = "</data></td><td data-label=\"Uploader\">";
 constexpr std::string_view kDescriptionStart = "</td><td data-label=\"Description\">";
 constexpr std::string_view kRowEnd = "</td></tr>\n";
-constexpr std::string_view kBlankSymbol = "\xe2\x90\xa3";  // U+2423
 
 }  // namespace
 
@@ -42,7 +42,7 @@ size_t HtmlFileRowRoom(const FileFields& file) {
   return kFileStart.size() + kSizeStart.size() + 20 + 2 + kFormattedNumberRoom + kUploaderStart.size() +
          kDescriptionStart.size() + kRowEnd.size() +
          EscapedHostRoom(file.name.size() + file.description.size(), kHtmlBytes.longest) +
-         EscapedHostRoom(file.uploader.size(), std::max<size_t>(kHtmlBytes.longest, kBlankSymbol.size()));
+         EscapedHostRoom(file.uploader.size(), std::max<size_t>(kHtmlBytes.longest, kTrailingBlankSymbol.size()));
 }
 
 size_t HtmlHostRoom(size_t bytes) { return EscapedHostRoom(bytes, kHtmlBytes.longest); }
@@ -60,7 +60,7 @@ char* PutHtmlFileRow(char* p, const FileFields& file, bool* marked) {
   p = Put(p, kUploaderStart);
   const size_t blanks = TrailingBlanks(file.uploader);
   p = PutHost(p, file.uploader.substr(0, file.uploader.size() - blanks), file.record_end);
-  for (size_t i = 0; i < blanks; ++i) p = Put(p, kBlankSymbol);
+  for (size_t i = 0; i < blanks; ++i) p = Put(p, kTrailingBlankSymbol);
   *marked = *marked || blanks > 0;
   p = Put(p, kDescriptionStart);
   p = PutHost(p, file.description, file.record_end);

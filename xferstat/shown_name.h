@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-constexpr std::string_view kBlankMark = "\xe2\x90\xa3";
+#include "xferstat/column_text.h"
+
 constexpr const char* kBlankMarkLegend =
     "\xe2\x90\xa3 stands for a blank at the end of an uploader's name, which makes it another name than the one "
     "without it.";
@@ -14,3 +15,6 @@ constexpr const char* kBlankMarkLegend =
 // `cp437` as UTF-8 with its trailing blanks marked; `*marked` (when given)
 // is set when there was one.
 std::string ShownName(std::string_view cp437, bool* marked = nullptr);
+
+// The same, appended to `out`.
+void AppendShownName(std::string& out, std::string_view cp437, bool* marked = nullptr);

@@ -103,11 +103,7 @@ class GemtextMarkup : public SiteMarkup {
       char size[kFormattedNumberRoom];
       text.append(size, static_cast<size_t>(PutFormatSize(size, bytes) - size));
     });
-    if (!uploader_link.empty()) cell([&] {
-        const size_t blanks = TrailingBlanks(uploader);
-        AppendHostText(text, uploader.substr(0, uploader.size() - blanks));
-        for (size_t i = 0; i < blanks; ++i) text += kBlankMark;
-      });
+    if (!uploader_link.empty()) cell([&] { AppendShownName(text, uploader); });
     cell([&] { AppendHostText(text, description); });
     for (char& c : text)
       if (c == '\t' || c == '\n' || c == '\r') c = ' ';

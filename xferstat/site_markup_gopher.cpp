@@ -129,11 +129,7 @@ class GopherTextMarkup : public SiteMarkup {
       char size[kFormattedNumberRoom];
       line.append(size, static_cast<size_t>(PutFormatSize(size, bytes) - size));
     });
-    if (!uploader_link.empty()) cell([&] {
-        const size_t blanks = TrailingBlanks(uploader);
-        AppendHostText(line, uploader.substr(0, uploader.size() - blanks));
-        for (size_t i = 0; i < blanks; ++i) line += kBlankMark;
-      });
+    if (!uploader_link.empty()) cell([&] { AppendShownName(line, uploader); });
     cell([&] { AppendHostText(line, description); });
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line;

@@ -110,7 +110,7 @@ class HtmlMarkup : public SiteMarkup {
                 const char* readable_end) const override {
     const std::vector<std::string>& cells = CellStarts(columns);
     size_t room = kRowFixedRoom + uploader_link.size() + HtmlHostRoom(name.size() + description.size()) +
-                  std::max(HtmlHostRoom(uploader.size()), uploader.size() * kBlankMark.size());
+                  std::max(HtmlHostRoom(uploader.size()), uploader.size() * kTrailingBlankSymbol.size());
     for (const std::string& cell : cells) room += cell.size();
     char stack[4096];
     std::unique_ptr<char[]> heap;
@@ -135,7 +135,7 @@ class HtmlMarkup : public SiteMarkup {
       p = Put(p, "\">");
       const size_t blanks = TrailingBlanks(uploader);
       p = PutHtmlHost(p, uploader.substr(0, uploader.size() - blanks), readable_end);
-      for (size_t i = 0; i < blanks; ++i) p = Put(p, kBlankMark);
+      for (size_t i = 0; i < blanks; ++i) p = Put(p, kTrailingBlankSymbol);
       p = Put(p, "</a></td>");
     }
     p = Put(p, cells[c]);

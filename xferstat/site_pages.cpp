@@ -543,41 +543,45 @@ class SitePages : public ViewObserver {
     return options_.by == TopMeasure::Bytes ? "Uploaders ranked by size" : "Uploaders ranked by files";
   }
 
-  void WriteUploaderList() {
-    const std::string& dir = form_.uploaders_dir;
-    SitePager pager(site_, menu_, dir, form_.uploaders_stem, Heading("Uploaders", QueryFor(View::Top).description, dir),
-                    list_rows_);
-    for (const UploaderRow& row : top_rows_.uploaders) {
+  // A list page of `rows` in one table, turned to a further page as it
+  // fills; `empty` is said when there is no row, and the legend when
+  // `*legend` holds once the rows are written (they may set it).
+  template <typename Row, typename AppendRow>
+  void WriteListPages(const std::string& dir, const std::string& stem, PageHeading heading,
+                      const std::vector<Row>& rows, const std::string& caption,
+                      const std::vector<HtmlColumn>& columns, AppendRow append_row, const char* empty,
+                      const bool* legend) {
+    SitePager pager(site_, menu_, dir, stem, std::move(heading), list_rows_);
+    for (const Row& row : rows) {
       if (pager.Full()) {
         CloseTable(menu_, pager.body());
         pager.Turn();
       }
-      OpenTable(menu_, pager.body(), RankCaption(), kTopColumns);
-      AppendUploaderRow(pager.body(), row, dir);
+      OpenTable(menu_, pager.body(), caption, columns);
+      append_row(pager.body(), row, dir);
       pager.AddRow();
     }
     CloseTable(menu_, pager.body());
-    if (top_rows_.uploaders.empty()) menu_.Paragraph(pager.body(), "empty", "No entry was selected.");
-    if (any_marked_) menu_.Paragraph(pager.body(), "legend", kBlankMarkLegend);
+    if (rows.empty()) menu_.Paragraph(pager.body(), "empty", empty);
+    if (legend != nullptr && *legend) menu_.Paragraph(pager.body(), "legend", kBlankMarkLegend);
     pager.Finish();
+  }
+
+  void WriteUploaderList() {
+    const std::string& dir = form_.uploaders_dir;
+    WriteListPages(
+        dir, form_.uploaders_stem, Heading("Uploaders", QueryFor(View::Top).description, dir), top_rows_.uploaders,
+        RankCaption(), kTopColumns,
+        [this](std::string& body, const UploaderRow& row, const std::string& d) { AppendUploaderRow(body, row, d); },
+        "No entry was selected.", &any_marked_);
   }
 
   void WriteAreaList() {
     const std::string& dir = form_.areas_dir;
-    SitePager pager(site_, menu_, dir, form_.areas_stem, Heading("Areas", QueryFor(View::Areas).description, dir),
-                    list_rows_);
-    for (const AreaRow& row : area_rows_.areas) {
-      if (pager.Full()) {
-        CloseTable(menu_, pager.body());
-        pager.Turn();
-      }
-      OpenTable(menu_, pager.body(), "Areas", kAreaColumns);
-      AppendAreaRow(pager.body(), row, dir);
-      pager.AddRow();
-    }
-    CloseTable(menu_, pager.body());
-    if (area_rows_.areas.empty()) menu_.Paragraph(pager.body(), "empty", "No area matched.");
-    pager.Finish();
+    WriteListPages(
+        dir, form_.areas_stem, Heading("Areas", QueryFor(View::Areas).description, dir), area_rows_.areas, "Areas",
+        kAreaColumns, [this](std::string& body, const AreaRow& row, const std::string& d) { AppendAreaRow(body, row, d); },
+        "No area matched.", nullptr);
   }
 
   void WriteIndex() {
